@@ -1,0 +1,22 @@
+// File handles: OpenFile and the _l functions over POSIX descriptors.
+#pragma once
+
+#include "platform/core/types.h"
+
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+
+struct OFSTRUCT {
+    int nErrCode = 0; // errno of a failed open
+    char szPathName[256] = {};
+};
+
+constexpr UINT OF_READ = 0x0000;
+constexpr UINT OF_WRITE = 0x0001;
+constexpr UINT OF_CREATE = 0x1000;
+
+HFILE OpenFile(const char* fileName, OFSTRUCT* info, UINT style);
+LONG _llseek(HFILE file, LONG offset, int origin);
+UINT _lread(HFILE file, void* buffer, UINT count);
+UINT _lwrite(HFILE file, const void* buffer, UINT count);
+HFILE _lclose(HFILE file);

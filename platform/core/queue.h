@@ -1,0 +1,28 @@
+// The message queue of the one thread. PostMessage appends; a posted WM_SETTEXT carries
+// its own copy of the text, owned by the queue entry until it is dispatched.
+// GetMessage waits through the presentation's hook when nothing is queued.
+#pragma once
+
+#include <string>
+
+#include "platform/core/types.h"
+
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::string text; // a posted WM_SETTEXT's own copy; DispatchMessage passes it as lParam
+};
+
+constexpr UINT PM_NOREMOVE = 0;
+constexpr UINT PM_REMOVE = 1;
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+LRESULT DispatchMessage(const MSG* message);
+
+// Set by a presentation: blocks until input arrives or something is posted.
+extern void (*WaitForInputHook)();

@@ -1,0 +1,43 @@
+// Window classes, windows and their procedures: creation and destruction, sending a
+// message, subclassing and window properties. Windows live in a table of the process;
+// a handle never names a second window, so a message to a destroyed one reaches nothing.
+#pragma once
+
+#include "platform/core/messages.h"
+
+struct WNDCLASS {
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    HINSTANCE hInstance = nullptr;
+    const char* lpszMenuName = nullptr;
+    const char* lpszClassName = nullptr;
+};
+
+struct CREATESTRUCT {
+    void* lpCreateParams;
+    HINSTANCE hInstance;
+    HWND hwndParent;
+    int cy, cx, y, x;
+    LONG style;
+    const char* lpszName;
+    const char* lpszClass;
+};
+
+constexpr int GWL_WNDPROC = -4;
+
+ATOM RegisterClass(const WNDCLASS* windowClass);
+HWND CreateWindow(const char* className, const char* windowName, LONG style, int x, int y,
+                  int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+HWND GetParent(HWND window);
+int GetDlgCtrlID(HWND window);
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LPARAM SetWindowLong(HWND window, int index, LPARAM value);
+
+BOOL SetProp(HWND window, ATOM atom, HANDLE data);
+HANDLE GetProp(HWND window, ATOM atom);
+HANDLE RemoveProp(HWND window, ATOM atom);
