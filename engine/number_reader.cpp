@@ -1,0 +1,81 @@
+// The literal reader: digits with at most one ".", then optionally a lower-case "e", a
+// sign and exponent digits. The value comes from its own digit accumulation, each step
+// rounded once, and an exponent goes through log10 and the power operator's checks.
+#include <cfloat>
+#include <cmath>
+
+#include "engine/evaluator_state.h"
+#include "engine/interpreter.h"
+#include "engine/reports.h"
+
+namespace {
+
+enum LiteralFlag : unsigned { DigitRead = 1, PointOrExponent = 2, ExponentRead = 4, NegativeExponent = 8 };
+
+constexpr double FirstFractionWeight = 0.1;
+constexpr double LiteralLimit = DBL_MAX;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void NumericFormatAt(char* cursor)
+{
+    ParsePos = cursor;
+    ReportError(1);
+}
+
+double ExponentValue(double mantissa, double exponent)
+{
+    if (mantissa == 0)
+        return 0;
+    exponent = std::log10(mantissa) + exponent;
+    if (std::log10(LiteralLimit) >= exponent)
+        return CheckedPower(10, exponent);
+    ReportWarning(1);
+    return LiteralLimit;
+}
+
+} // namespace
+
+void ReadNumber()
+{
+    char* cursor = ParsePos;
+    unsigned flags = 0;
+    double mantissa = 0, exponent = 0, weight = FirstFractionWeight;
+    for (; IsDigit(*cursor) || *cursor == '.' || *cursor == 'e'; ++cursor) {
+        if (*cursor == '.') {
+            if (flags & ~DigitRead)
+                NumericFormatAt(cursor);
+            flags |= PointOrExponent;
+        } else if (*cursor == 'e') {
+            if (!(flags & DigitRead) || (flags & ExponentRead))
+                NumericFormatAt(cursor);
+            // The exponent needs digits of its own.
+            flags = PointOrExponent | ExponentRead;
+            if (cursor[1] == '+') {
+                ++cursor;
+            } else if (cursor[1] == '-') {
+                flags |= NegativeExponent;
+                ++cursor;
+            }
+        } else {
+            double digit = *cursor - '0';
+            flags |= DigitRead;
+            if (flags & ExponentRead) {
+                exponent = std::fma(exponent, 10, digit);
+            } else if (flags & PointOrExponent) {
+                mantissa = std::fma(digit, weight, mantissa);
+                weight *= 0.1;
+            } else {
+                mantissa = std::fma(mantissa, 10, digit);
+            }
+        }
+    }
+    if (!(flags & DigitRead))
+        NumericFormatAt(cursor);
+    double value = mantissa;
+    if (flags & ExponentRead)
+        value = ExponentValue(mantissa, flags & NegativeExponent ? -exponent : exponent);
+    ValueStack.Push(value);
+    NextPos = cursor;
+    ParserState = ExpectOperator;
+}

@@ -1,0 +1,73 @@
+// The variable table: named values in creation order. A variable's position is also its
+// line in the Variables pane. Updates match names exactly; lookups follow the Case option.
+#include "engine/variables.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/front_end.h"
+#include "engine/reports.h"
+#include "platform/core/strings.h"
+
+namespace {
+
+struct VarNode {
+    double value;
+    char* name;
+    VarNode* next = nullptr;
+
+    VarNode(const char* text, double initial) : value(initial), name(new (std::nothrow) char[std::strlen(text) + 1])
+    {
+        if (name)
+            std::strcpy(name, text);
+    }
+    ~VarNode() { delete[] name; }
+    VarNode(const VarNode&) = delete;
+    VarNode& operator=(const VarNode&) = delete;
+};
+
+VarNode* VarList = nullptr;
+
+} // namespace
+
+int16_t SetVariable(const char* name, double value)
+{
+    int16_t position = 0;
+    VarNode** link = &VarList;
+    for (; *link; link = &(*link)->next, ++position) {
+        if (lstrcmp(name, (*link)->name) == 0) {
+            (*link)->value = value;
+            return position;
+        }
+    }
+    // The limit is compared as a signed 16-bit number, as the option word holds it.
+    if (position > static_cast<int16_t>(Settings.MaxVar))
+        return -2;
+    VarNode* node = new (std::nothrow) VarNode(name, value);
+    if (!node)
+        return -2;
+    if (!node->name) {
+        delete node;
+        return -2;
+    }
+    *link = node;
+    return -1;
+}
+
+double GetVariable(const char* name)
+{
+    auto compare = Settings.Case ? lstrcmp : lstrcmpi;
+    for (VarNode* node = VarList; node; node = node->next)
+        if (compare(name, node->name) == 0)
+            return node->value;
+    ReportError(3);
+}
+
+void ClearVariables()
+{
+    while (VarList) {
+        VarNode* next = VarList->next;
+        delete VarList;
+        VarList = next;
+    }
+}

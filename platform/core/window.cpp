@@ -1,0 +1,172 @@
+// Window classes and windows. A handle is a number that is never given out twice, so a
+// message to a destroyed window finds nothing and has no effect.
+#include "platform/core/window.h"
+
+#include <cassert>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/strings.h"
+
+namespace {
+
+struct Window {
+    WNDPROC proc;
+    HWND parent;
+    std::string text;
+    std::map<ATOM, HANDLE> props;
+};
+
+std::vector<WNDCLASS> Classes;
+std::vector<std::string> ClassNames;
+std::unordered_map<uintptr_t, std::unique_ptr<Window>> Windows;
+uintptr_t LastHandle = 0;
+
+Window* FindWindowData(HWND window)
+{
+    auto found = Windows.find(reinterpret_cast<uintptr_t>(window));
+    return found == Windows.end() ? nullptr : found->second.get();
+}
+
+const WNDCLASS* FindClass(const char* name)
+{
+    for (size_t i = 0; i < ClassNames.size(); ++i)
+        if (lstrcmpi(ClassNames[i].c_str(), name) == 0)
+            return &Classes[i];
+    return nullptr;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent)
+{
+    std::vector<HWND> children;
+    for (auto& [handle, window] : Windows)
+        if (window->parent == parent)
+            children.push_back(reinterpret_cast<HWND>(handle));
+    return children;
+}
+
+} // namespace
+
+ATOM RegisterClass(const WNDCLASS* windowClass)
+{
+    if (!windowClass->lpszClassName || !windowClass->lpfnWndProc || FindClass(windowClass->lpszClassName))
+        return 0;
+    Classes.push_back(*windowClass);
+    ClassNames.emplace_back(windowClass->lpszClassName);
+    Classes.back().lpszClassName = ClassNames.back().c_str();
+    return static_cast<ATOM>(Classes.size());
+}
+
+HWND CreateWindow(const char* className, const char* windowName, LONG style, int x, int y,
+                  int width, int height, HWND parent, int, HINSTANCE instance, void* param)
+{
+    const WNDCLASS* windowClass = FindClass(className);
+    if (!windowClass)
+        return nullptr;
+    HWND handle = reinterpret_cast<HWND>(++LastHandle);
+    Windows[LastHandle] = std::make_unique<Window>(
+        Window{windowClass->lpfnWndProc, parent, windowName ? windowName : "", {}});
+    CREATESTRUCT create{param, instance, parent, height, width, y, x, style, windowName, className};
+    if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+BOOL DestroyWindow(HWND window)
+{
+    if (!FindWindowData(window))
+        return FALSE;
+    SendMessage(window, WM_DESTROY, 0, 0);
+    for (HWND child : ChildrenOf(window))
+        DestroyWindow(child);
+    Windows.erase(reinterpret_cast<uintptr_t>(window));
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window)
+{
+    return FindWindowData(window) != nullptr;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* data = FindWindowData(window);
+    return data ? data->proc(window, message, wParam, lParam) : 0;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return proc(window, message, wParam, lParam);
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* data = FindWindowData(window);
+    if (!data)
+        return 0;
+    switch (message) {
+    case WM_SETTEXT:
+        data->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        return TRUE;
+    case WM_GETTEXT: {
+        if (wParam == 0)
+            return 0;
+        size_t count = data->text.copy(reinterpret_cast<char*>(lParam), wParam - 1);
+        reinterpret_cast<char*>(lParam)[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(data->text.size());
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    }
+    return 0;
+}
+
+LPARAM SetWindowLong(HWND window, int index, LPARAM value)
+{
+    assert(index == GWL_WNDPROC);
+    Window* data = FindWindowData(window);
+    if (!data || index != GWL_WNDPROC)
+        return 0;
+    WNDPROC old = data->proc;
+    data->proc = reinterpret_cast<WNDPROC>(value);
+    return reinterpret_cast<LPARAM>(old);
+}
+
+BOOL SetProp(HWND window, ATOM atom, HANDLE data)
+{
+    Window* target = FindWindowData(window);
+    if (!target)
+        return FALSE;
+    target->props[atom] = data;
+    return TRUE;
+}
+
+HANDLE GetProp(HWND window, ATOM atom)
+{
+    Window* target = FindWindowData(window);
+    if (!target)
+        return nullptr;
+    auto found = target->props.find(atom);
+    return found == target->props.end() ? nullptr : found->second;
+}
+
+HANDLE RemoveProp(HWND window, ATOM atom)
+{
+    Window* target = FindWindowData(window);
+    if (!target)
+        return nullptr;
+    auto found = target->props.find(atom);
+    if (found == target->props.end())
+        return nullptr;
+    HANDLE data = found->second;
+    target->props.erase(found);
+    return data;
+}

@@ -30,8 +30,6 @@ HWND CreateWindow(const char* className, const char* windowName, LONG style, int
                   int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
-HWND GetParent(HWND window);
-int GetDlgCtrlID(HWND window);
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,60 @@
+// The evaluator's own state, shared by the driver, the literal reader and the operations:
+// the two fixed stacks, the parser state and the position of the next token.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t StackCapacity = 30;
+
+class ValueStackType {
+public:
+    void Push(double value);
+    double Pop();
+    void Clear() { count = 0; }
+
+private:
+    double entries[StackCapacity];
+    int16_t count = 0;
+};
+
+class OperatorStackType {
+public:
+    void Push(int16_t code);
+    int16_t Pop();
+    int16_t Top() const;
+    bool IsEmpty() const { return count == 0; }
+    void Clear() { count = 0; }
+
+private:
+    int16_t entries[StackCapacity];
+    int16_t count = 0;
+};
+
+enum OperatorCode : int16_t {
+    OpNone = 0,
+    OpAdd,
+    OpSubtract,
+    OpMultiply,
+    OpDivide,
+    OpPower,
+    OpGroup,
+    OpNegate,
+    OpFirstFunction,
+};
+
+enum ParserStateCode : int16_t { ExpectSigned = 0, ExpectOperand = 1, ExpectOperator = 2 };
+
+extern ValueStackType ValueStack;
+extern OperatorStackType OperatorStack;
+extern int16_t ParserState;
+extern char* NextPos;
+
+constexpr int FunctionCount = 14;
+extern const char* const FunctionNames[FunctionCount];
+
+// Reads the literal at ParsePos and pushes its value.
+void ReadNumber();
+// Applies the operation of code to x, the operand taken from the top of the ValueStack.
+double ApplyOperation(int16_t code, double x);
+// left to the power x, with the power operator's checks and reports.
+double CheckedPower(double left, double x);
