@@ -27,11 +27,18 @@ double ExponentValue(double mantissa, double exponent)
 {
     if (mantissa == 0)
         return 0;
-    exponent = std::log10(mantissa) + exponent;
-    if (std::log10(LiteralLimit) >= exponent)
-        return CheckedPower(10, exponent);
-    ReportWarning(1);
-    return LiteralLimit;
+    double power = std::log10(mantissa) + exponent;
+    if (!(std::log10(LiteralLimit) >= power)) {
+        ReportWarning(1);
+        return LiteralLimit;
+    }
+    // The power operator's checks decide overflow and underflow. The value itself is
+    // formed in extended precision: in double, log10(M) + E loses the last digits of a
+    // large exponent, and a value printed as 9.5367431640625e-07 would read back as
+    // 9.53674316406249e-07, so a saved worksheet would not reopen as saved.
+    if (CheckedPower(10, power) == 0)
+        return 0;
+    return static_cast<double>(std::pow(10.0L, std::log10(static_cast<long double>(mantissa)) + exponent));
 }
 
 } // namespace

@@ -12,7 +12,8 @@ void InitModulePath();
 // settings file.
 void SetModulePath(const char* path);
 // ModulePath with everything after the first "." of the file's name replaced by extension
-// (appended after a "." where the name has none). One buffer, overwritten by each call.
+// (appended after a "." where the name has none); the empty text, naming no file, when the
+// result would not fit in ModulePathSize. One buffer, overwritten by each call.
 const char* ModulePathWithExt(const char* extension);
 // The five options of "Config" and the layout switch, each over its current value.
 void LoadSettings();

@@ -8,7 +8,7 @@ void ClearAll();
 bool ReadWorksheetLine();
 // Opens fileName, clears everything, replays each line and closes the file. A file that
 // cannot be opened gives no lines (everything is cleared all the same): then false, with
-// the reason's errno in *openError.
+// the reason's errno in *openError (0 after a successful open).
 bool ReplayWorksheet(const char* fileName, int* openError);
 // Pi, e and deg, recorded and shown in both panes.
 void ShowNewWorksheetVariables();
