@@ -1,0 +1,106 @@
+// The console's panes. The Command pane's log is standard output: every text appended to
+// it (a replace-line request appends too) is printed with "\r\n" written as "\n". The
+// Variables pane holds its lines in a vector, so replacing line n costs no rescan of the text.
+#include "cli/console_panes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/window.h"
+
+const char CommandPaneClass[] = "OrlimoConsoleCommand";
+const char VariablesPaneClass[] = "OrlimoConsoleVariables";
+bool CommandPaneQuiet = false;
+
+namespace {
+
+// The lines of the Variables pane's text; the last one has no line break after it.
+std::vector<std::string> VariablesLines(1);
+
+void PrintCommandText(const char* text)
+{
+    if (CommandPaneQuiet)
+        return;
+    for (const char* end; (end = std::strstr(text, "\r\n")); text = end + 2) {
+        std::fwrite(text, 1, static_cast<size_t>(end - text), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fputs(text, stdout);
+}
+
+void AppendVariablesText(const char* text)
+{
+    for (const char* end; (end = std::strstr(text, "\r\n")); text = end + 2) {
+        VariablesLines.back().append(text, end);
+        VariablesLines.emplace_back();
+    }
+    VariablesLines.back().append(text);
+}
+
+// The line keeps its line break. A line that does not exist is left alone.
+void ReplaceVariablesLine(size_t line, const char* text)
+{
+    if (line < VariablesLines.size())
+        VariablesLines[line] = text;
+}
+
+void InsertVariablesText(WPARAM target, const char* text)
+{
+    if (static_cast<intptr_t>(target) < 0)
+        AppendVariablesText(text);
+    else
+        ReplaceVariablesLine(target, text);
+}
+
+void ClearVariablesText()
+{
+    VariablesLines.assign(1, std::string());
+}
+
+LRESULT CALLBACK ConsoleCommandProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT: PrintCommandText(reinterpret_cast<const char*>(lParam)); return 0;
+    case WM_CLEAR:   return 0; // what is printed stays printed
+    }
+    return DefWindowProc(pane, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ConsoleVariablesProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT: InsertVariablesText(wParam, reinterpret_cast<const char*>(lParam)); return 0;
+    case WM_CLEAR:   ClearVariablesText(); return 0;
+    }
+    return DefWindowProc(pane, message, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterConsolePaneClasses()
+{
+    WNDCLASS command{};
+    command.lpfnWndProc = ConsoleCommandProc;
+    command.lpszClassName = CommandPaneClass;
+    RegisterClass(&command);
+    WNDCLASS variables{};
+    variables.lpfnWndProc = ConsoleVariablesProc;
+    variables.lpszClassName = VariablesPaneClass;
+    RegisterClass(&variables);
+}
+
+std::string VariablesPaneText()
+{
+    size_t length = 2 * (VariablesLines.size() - 1);
+    for (const std::string& line : VariablesLines)
+        length += line.size();
+    std::string text;
+    text.reserve(length);
+    for (size_t i = 0; i < VariablesLines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += VariablesLines[i];
+    }
+    return text;
+}

@@ -1,0 +1,71 @@
+// Reading standard input line by line. A line ends with "\n" or "\r\n"; a last line without
+// one still counts. Only its first 200 characters are kept, and a NUL byte ends its text
+// as it would in the input line. On a terminal the line editor prompts with "# " and keeps
+// a history on the arrow keys.
+#include "cli/line_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <editline/readline.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Prompt[] = "# ";
+bool FromTerminal = false;
+
+void KeepLine(const char* line, size_t length, char* text)
+{
+    size_t count = strnlen(line, std::min(length, InputLineLimit));
+    std::memcpy(text, line, count);
+    text[count] = '\0';
+}
+
+bool ReadStreamLine(char* text)
+{
+    char line[InputLineLimit + 1]; // one more, so that a CR just before the LF is seen
+    size_t count = 0;
+    int c = getc_unlocked(stdin);
+    if (c == EOF)
+        return false;
+    for (; c != EOF && c != '\n'; c = getc_unlocked(stdin))
+        if (count < sizeof line)
+            line[count++] = static_cast<char>(c);
+    if (c == '\n' && count > 0 && line[count - 1] == '\r')
+        --count;
+    KeepLine(line, count, text);
+    return true;
+}
+
+bool ReadTerminalLine(char* text)
+{
+    std::fflush(stdout);
+    char* line = readline(Prompt);
+    if (!line) {
+        std::fputc('\n', rl_outstream); // leave the prompt's line for the shell
+        return false;
+    }
+    if (*line)
+        add_history(line);
+    KeepLine(line, std::strlen(line), text);
+    std::free(line);
+    return true;
+}
+
+} // namespace
+
+void OpenLineReader()
+{
+    FromTerminal = isatty(STDIN_FILENO);
+    // The prompt is no part of the output: with output redirected it goes to stderr.
+    if (FromTerminal)
+        rl_outstream = isatty(STDOUT_FILENO) ? stdout : stderr;
+}
+
+bool ReadInputLine(char* text)
+{
+    return FromTerminal ? ReadTerminalLine(text) : ReadStreamLine(text);
+}
