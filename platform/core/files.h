@@ -1,4 +1,6 @@
-// File handles: OpenFile and the _l functions over POSIX descriptors.
+// File handles: OpenFile and the _l functions over POSIX descriptors, closed on exec.
+// _lread and _lwrite transfer the whole count unless the file ends or an error occurs;
+// failures answer HFILE_ERROR (cast to UINT for the transfers).
 #pragma once
 
 #include "platform/core/types.h"

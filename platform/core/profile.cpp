@@ -1,0 +1,270 @@
+// Private profile (settings) files. Each call reads the whole file and scans it once,
+// line by line. A write builds the new content from the old with only the key's line
+// replaced or added, then puts it in place through a temporary file in the same folder,
+// so a failed write leaves the old file as it was.
+#include "platform/core/profile.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/files.h"
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+// A line's text runs from start to end, without its line end; the next line starts at next.
+struct Line {
+    size_t start;
+    size_t end;
+    size_t next;
+};
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name; // the section's or the key's
+    std::string_view value;
+};
+
+// Where a key stands: its first line in its section, or failing that the last non-blank
+// line of the section's first occurrence, after which the key would go.
+struct KeyPlace {
+    std::optional<Line> keyLine;
+    std::string_view value;
+    std::optional<Line> sectionEnd;
+};
+
+Line LineAt(std::string_view text, size_t start)
+{
+    size_t feed = text.find('\n', start);
+    if (feed == std::string_view::npos)
+        return {start, text.size(), text.size()};
+    size_t end = feed > start && text[feed - 1] == '\r' ? feed - 1 : feed;
+    return {start, end, feed + 1};
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+ParsedLine ParseLine(std::string_view line)
+{
+    std::string_view body = Trimmed(line);
+    if (body.starts_with('[')) {
+        size_t close = body.find(']'); // a header without one runs to the line's end
+        size_t length = close == std::string_view::npos ? body.size() - 1 : close - 1;
+        return {LineKind::Section, Trimmed(body.substr(1, length)), {}};
+    }
+    size_t equals = line.find('=');
+    if (body.starts_with(';') || equals == std::string_view::npos)
+        return {};
+    return {LineKind::Key, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))};
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, {}, fold, fold);
+}
+
+KeyPlace FindKey(std::string_view text, std::string_view section, std::string_view key)
+{
+    KeyPlace place;
+    bool inSection = false;
+    bool inFirstOccurrence = false;
+    for (size_t start = 0; start < text.size();) {
+        Line line = LineAt(text, start);
+        std::string_view lineText = text.substr(line.start, line.end - line.start);
+        ParsedLine parsed = ParseLine(lineText);
+        if (parsed.kind == LineKind::Section) {
+            inSection = SameIgnoringCase(parsed.name, section);
+            inFirstOccurrence = inSection && !place.sectionEnd;
+        }
+        if (inSection && parsed.kind == LineKind::Key && SameIgnoringCase(parsed.name, key)) {
+            place.keyLine = line;
+            place.value = parsed.value;
+            return place;
+        }
+        if (inFirstOccurrence && !Trimmed(lineText).empty())
+            place.sectionEnd = line;
+        start = line.next;
+    }
+    return place;
+}
+
+// Reads the whole file; answers 0, or the errno of the failure.
+int ReadWholeFile(const char* fileName, std::string& text)
+{
+    OFSTRUCT info;
+    HFILE file = OpenFile(fileName, &info, OF_READ);
+    if (file == HFILE_ERROR)
+        return info.nErrCode;
+    char chunk[1 << 16];
+    UINT count = 0;
+    while ((count = _lread(file, chunk, sizeof chunk)) != 0 && count != static_cast<UINT>(HFILE_ERROR))
+        text.append(chunk, count);
+    int error = count == 0 ? 0 : errno;
+    _lclose(file);
+    return error;
+}
+
+std::optional<std::string> LookUpValue(const char* section, const char* key, const char* fileName)
+{
+    assert(section && key && fileName);
+    std::string text;
+    if (ReadWholeFile(fileName, text) != 0)
+        return std::nullopt;
+    KeyPlace place = FindKey(text, section, key);
+    if (!place.keyLine)
+        return std::nullopt;
+    // A C string ends at its first NUL, and so does a value with one inside.
+    return std::string(place.value.substr(0, place.value.find('\0')));
+}
+
+int ParseProfileInt(std::string_view text)
+{
+    // Once past the range of int the magnitude stays put, so any number of digits is safe.
+    constexpr long long kBeyondInt = static_cast<long long>(INT_MAX) + 1;
+    size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    long long magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        magnitude = std::min(magnitude * 10 + (text[at] - '0'), kBeyondInt);
+    long long number = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+}
+
+// New lines take the line end of the file's first line.
+std::string_view LineEndOf(std::string_view text)
+{
+    size_t feed = text.find('\n');
+    return feed != std::string_view::npos && feed > 0 && text[feed - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string WithKey(std::string_view text, std::string_view section, std::string_view key,
+                    std::string_view value)
+{
+    std::string_view lineEnd = LineEndOf(text);
+    std::string entry = std::string(key) + "=" + std::string(value);
+    KeyPlace place = FindKey(text, section, key);
+    if (place.keyLine) {
+        const Line& line = *place.keyLine;
+        return std::string(text.substr(0, line.start)) + entry + std::string(text.substr(line.end));
+    }
+    if (place.sectionEnd) {
+        const Line& line = *place.sectionEnd;
+        bool ended = line.next > line.end;
+        return std::string(text.substr(0, line.next)) + std::string(ended ? "" : lineEnd) + entry +
+               std::string(lineEnd) + std::string(text.substr(line.next));
+    }
+    bool ended = text.empty() || text.back() == '\n';
+    return std::string(text) + std::string(ended ? "" : lineEnd) + "[" + std::string(section) + "]" +
+           std::string(lineEnd) + entry + std::string(lineEnd);
+}
+
+mode_t NewFileMode()
+{
+    // The umask can only be read by setting it.
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// A settings file reached through a symbolic link is replaced where the link points.
+std::string TargetOf(const char* fileName)
+{
+    char* resolved = realpath(fileName, nullptr);
+    if (!resolved)
+        return fileName;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool WriteWhole(HFILE file, std::string_view text)
+{
+    constexpr size_t kChunk = 1 << 20;
+    for (size_t at = 0; at < text.size(); at += kChunk) {
+        UINT count = static_cast<UINT>(std::min(kChunk, text.size() - at));
+        if (_lwrite(file, text.data() + at, count) != count)
+            return false;
+    }
+    return true;
+}
+
+bool ReplaceFile(const char* fileName, std::string_view content)
+{
+    std::string target = TargetOf(fileName);
+    struct stat old {};
+    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
+    std::string temporary = FolderOf(target) + "/.profile-XXXXXX";
+    HFILE file = mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0)
+        return false;
+    bool written = fchmod(file, mode) == 0 && WriteWhole(file, content) && fsync(file) == 0;
+    written = _lclose(file) == 0 && written;
+    if (written && rename(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+} // namespace
+
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
+                            char* buffer, int size, const char* fileName)
+{
+    if (size <= 0)
+        return 0;
+    assert(buffer);
+    std::optional<std::string> value = LookUpValue(section, key, fileName);
+    std::string_view text = value ? std::string_view(*value) : defaultText ? defaultText : "";
+    size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<int>(count);
+}
+
+int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                         const char* fileName)
+{
+    std::optional<std::string> value = LookUpValue(section, key, fileName);
+    // The value comes trimmed of blanks, so the number starts at its first character.
+    return value ? ParseProfileInt(*value) : defaultValue;
+}
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName)
+{
+    assert(section && key && value && fileName);
+    std::string text;
+    int error = ReadWholeFile(fileName, text);
+    if (error != 0 && error != ENOENT)
+        return FALSE;
+    return ReplaceFile(fileName, WithKey(text, section, key, value)) ? TRUE : FALSE;
+}

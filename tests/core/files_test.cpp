@@ -1,0 +1,177 @@
+// File handles and the module file name: round trips through the _l functions, what each
+// open style does to an existing file, and the error codes of failed opens.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/core/files.h"
+#include "platform/core/module.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "orlimo-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = (folder / "work.olm").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void Make(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
+    std::string Contents() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path folder;
+    std::string path;
+    OFSTRUCT info;
+};
+
+constexpr UINT kTransferError = static_cast<UINT>(HFILE_ERROR);
+
+TEST_F(Files, WrittenBytesReadBackAfterSeekingFromEachOrigin)
+{
+    HFILE file = OpenFile(path.c_str(), &info, OF_CREATE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_STREQ(info.szPathName, path.c_str());
+    EXPECT_EQ(_lwrite(file, "hello world", 11), 11u);
+    EXPECT_EQ(_lclose(file), 0);
+
+    file = OpenFile(path.c_str(), &info, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    char buffer[16] = {};
+    EXPECT_EQ(_llseek(file, 6, 0), 6);
+    EXPECT_EQ(_lread(file, buffer, 5), 5u);
+    EXPECT_STREQ(buffer, "world");
+    EXPECT_EQ(_llseek(file, -11, 1), 0);
+    EXPECT_EQ(_llseek(file, -5, 2), 6);
+    EXPECT_EQ(_lread(file, buffer, sizeof buffer), 5u);
+    EXPECT_EQ(_lread(file, buffer, sizeof buffer), 0u);
+    EXPECT_EQ(_llseek(file, 0, 3), HFILE_ERROR);
+    EXPECT_EQ(_llseek(file, -1, 0), HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "x", 1), kTransferError);
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(Files, CreateEmptiesAnExistingFileAndWriteOverwritesFromTheStart)
+{
+    Make("old content");
+    HFILE file = OpenFile(path.c_str(), &info, OF_CREATE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(Contents(), "");
+
+    Make("abcdef");
+    file = OpenFile(path.c_str(), &info, OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "XY", 2), 2u);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(Contents(), "XYcdef");
+}
+
+TEST_F(Files, FailedOpensGiveTheErrorCode)
+{
+    struct Case {
+        std::string name;
+        UINT style;
+        int error;
+    };
+    const Case cases[] = {
+        {path, OF_READ, ENOENT},
+        {path, OF_WRITE, ENOENT},
+        {folder.string(), OF_READ, EISDIR},
+        {folder.string(), OF_WRITE, EISDIR},
+        {(folder / "missing" / "x.olm").string(), OF_CREATE, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " style " << c.style);
+        info.nErrCode = 0;
+        EXPECT_EQ(OpenFile(c.name.c_str(), &info, c.style), HFILE_ERROR);
+        EXPECT_EQ(info.nErrCode, c.error);
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Files, LongNamesAreCutToFitThePathRecord)
+{
+    std::string name = folder.string();
+    while (name.size() < 400)
+        name += "/.";
+    name += "/work.olm";
+    HFILE file = OpenFile(name.c_str(), &info, OF_CREATE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(std::string(info.szPathName), name.substr(0, sizeof info.szPathName - 1));
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(Files, HandlesAreNotInheritedByProgramsStarted)
+{
+    Make("x");
+    HFILE file = OpenFile(path.c_str(), &info, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_TRUE(fcntl(file, F_GETFD) & FD_CLOEXEC);
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST(FileTransfers, ReadWaitsForTheWholeCountUntilEndOfFile)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "abc", 3), 3);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(write(ends[1], "def", 3), 3);
+        close(ends[1]);
+    });
+    char buffer[16] = {};
+    EXPECT_EQ(_lread(ends[0], buffer, sizeof buffer), 6u);
+    EXPECT_STREQ(buffer, "abcdef");
+    writer.join();
+    EXPECT_EQ(_lclose(ends[0]), 0);
+}
+
+TEST(FileTransfers, ClosedHandlesFail)
+{
+    char buffer[4];
+    EXPECT_EQ(_lread(HFILE_ERROR, buffer, sizeof buffer), kTransferError);
+    EXPECT_EQ(_lwrite(HFILE_ERROR, "x", 1), kTransferError);
+    EXPECT_EQ(_llseek(HFILE_ERROR, 0, 0), HFILE_ERROR);
+    EXPECT_EQ(_lclose(HFILE_ERROR), HFILE_ERROR);
+}
+
+TEST(ModuleFileName, IsTheRunningProgramsAbsolutePathCutToTheBuffer)
+{
+    char full[4096];
+    int length = GetModuleFileName(nullptr, full, sizeof full);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(full)));
+    EXPECT_EQ(full[0], '/');
+    EXPECT_EQ(fs::path(full).filename(), "core_tests");
+    EXPECT_TRUE(fs::is_regular_file(full));
+
+    char cut[6];
+    std::memset(cut, '#', sizeof cut);
+    EXPECT_EQ(GetModuleFileName(nullptr, cut, 5), 4);
+    EXPECT_EQ(std::string(cut), std::string(full, 4));
+    EXPECT_EQ(cut[5], '#');
+    EXPECT_EQ(GetModuleFileName(nullptr, cut, 0), 0);
+}
+
+} // namespace
