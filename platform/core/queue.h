@@ -1,6 +1,7 @@
 // The message queue of the one thread. PostMessage appends; a posted WM_SETTEXT carries
 // its own copy of the text, owned by the queue entry until it is dispatched.
-// GetMessage waits through the presentation's hook when nothing is queued.
+// Posted messages are taken before keyboard input; GetMessage waits through the
+// presentation when nothing is queued.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ struct MSG {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     std::string text; // a posted WM_SETTEXT's own copy; DispatchMessage passes it as lParam
+    uint32_t inputEvent = 0; // the presentation's record of the key that made this message
 };
 
 constexpr UINT PM_NOREMOVE = 0;
@@ -23,6 +25,5 @@ void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 LRESULT DispatchMessage(const MSG* message);
-
-// Set by a presentation: blocks until input arrives or something is posted.
-extern void (*WaitForInputHook)();
+// The message being dispatched, or null.
+const MSG* GetCurrentMessage();

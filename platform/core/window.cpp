@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/presentation.h"
 #include "platform/core/strings.h"
 
 namespace {
@@ -16,8 +17,11 @@ namespace {
 struct Window {
     WNDPROC proc;
     HWND parent;
+    LONG style;
+    int id;
     std::string text;
     std::map<ATOM, HANDLE> props;
+    void* peer = nullptr;
 };
 
 std::vector<WNDCLASS> Classes;
@@ -50,6 +54,8 @@ std::vector<HWND> ChildrenOf(HWND parent)
 
 } // namespace
 
+PresentationHooks Presentation;
+
 ATOM RegisterClass(const WNDCLASS* windowClass)
 {
     if (!windowClass->lpszClassName || !windowClass->lpfnWndProc || FindClass(windowClass->lpszClassName))
@@ -61,15 +67,17 @@ ATOM RegisterClass(const WNDCLASS* windowClass)
 }
 
 HWND CreateWindow(const char* className, const char* windowName, LONG style, int x, int y,
-                  int width, int height, HWND parent, int, HINSTANCE instance, void* param)
+                  int width, int height, HWND parent, int id, HINSTANCE instance, void* param)
 {
     const WNDCLASS* windowClass = FindClass(className);
     if (!windowClass)
         return nullptr;
     HWND handle = reinterpret_cast<HWND>(++LastHandle);
     Windows[LastHandle] = std::make_unique<Window>(
-        Window{windowClass->lpfnWndProc, parent, windowName ? windowName : "", {}});
+        Window{windowClass->lpfnWndProc, parent, style, id, windowName ? windowName : "", {}});
     CREATESTRUCT create{param, instance, parent, height, width, y, x, style, windowName, className};
+    if (Presentation.windowCreated)
+        Presentation.windowCreated(handle, windowClass, &create);
     if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
         return nullptr;
@@ -84,6 +92,8 @@ BOOL DestroyWindow(HWND window)
     SendMessage(window, WM_DESTROY, 0, 0);
     for (HWND child : ChildrenOf(window))
         DestroyWindow(child);
+    if (Presentation.windowDestroyed)
+        Presentation.windowDestroyed(window);
     Windows.erase(reinterpret_cast<uintptr_t>(window));
     return TRUE;
 }
@@ -91,6 +101,30 @@ BOOL DestroyWindow(HWND window)
 BOOL IsWindow(HWND window)
 {
     return FindWindowData(window) != nullptr;
+}
+
+HWND GetParent(HWND window)
+{
+    Window* data = FindWindowData(window);
+    return data ? data->parent : nullptr;
+}
+
+int GetDlgCtrlID(HWND window)
+{
+    Window* data = FindWindowData(window);
+    return data ? data->id : 0;
+}
+
+void SetWindowPeer(HWND window, void* peer)
+{
+    if (Window* data = FindWindowData(window))
+        data->peer = peer;
+}
+
+void* GetWindowPeer(HWND window)
+{
+    Window* data = FindWindowData(window);
+    return data ? data->peer : nullptr;
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -125,6 +159,19 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
+    }
+    return 0;
+}
+
+LPARAM GetWindowLong(HWND window, int index)
+{
+    Window* data = FindWindowData(window);
+    if (!data)
+        return 0;
+    switch (index) {
+    case GWL_WNDPROC: return reinterpret_cast<LPARAM>(data->proc);
+    case GWL_STYLE:   return data->style;
+    case GWL_ID:      return data->id;
     }
     return 0;
 }

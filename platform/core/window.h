@@ -24,16 +24,21 @@ struct CREATESTRUCT {
 };
 
 constexpr int GWL_WNDPROC = -4;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_ID = -12;
 
 ATOM RegisterClass(const WNDCLASS* windowClass);
 HWND CreateWindow(const char* className, const char* windowName, LONG style, int x, int y,
                   int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+HWND GetParent(HWND window);
+int GetDlgCtrlID(HWND window);
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LPARAM GetWindowLong(HWND window, int index);
 LPARAM SetWindowLong(HWND window, int index, LPARAM value);
 
 BOOL SetProp(HWND window, ATOM atom, HANDLE data);
