@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/platform.h"
+#include "platform/core/presentation.h"
 
 namespace {
 
@@ -199,6 +200,52 @@ TEST_F(Messaging, PropertiesReadZeroUntilSetAndAfterRemoval)
     EXPECT_EQ(GetProp(window, 4), nullptr);
     DestroyWindow(window);
     EXPECT_FALSE(SetProp(window, 1, &value));
+}
+
+HWND InputWindow = nullptr;
+HWND CurrentInputTarget() { return InputWindow; }
+
+TEST_F(Messaging, PostedMessagesComeBeforeInputAndInputGoesToTheTargetWhenTaken)
+{
+    HWND first = Create();
+    HWND second = Create();
+    Presentation.inputTarget = CurrentInputTarget;
+    InputWindow = first;
+    PostInputMessage(WM_KEYDOWN, 'A', 0, 7);
+    PostMessage(second, WM_USER, 1, 0);
+    InputWindow = second; // the focus moved after the key was queued
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_USER);
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    EXPECT_EQ(message.hwnd, second);
+    EXPECT_EQ(message.inputEvent, 7u);
+    Presentation.inputTarget = nullptr;
+    DestroyWindow(first);
+    DestroyWindow(second);
+}
+
+LRESULT CALLBACK CurrentMessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER) {
+        const MSG* current = GetCurrentMessage();
+        return current && current->message == WM_USER ? static_cast<LRESULT>(current->inputEvent) : -1;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(Messaging, TheMessageBeingDispatchedKeepsItsKeyRecord)
+{
+    HWND window = Create();
+    SetWindowLong(window, GWL_WNDPROC, reinterpret_cast<LPARAM>(CurrentMessageProc));
+    PostKeyMessage(window, WM_USER, 0, 0, 9);
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(DispatchMessage(&message), 9);
+    EXPECT_EQ(SendMessage(window, WM_USER, 0, 0), -1); // sent, not dispatched
+    EXPECT_EQ(GetCurrentMessage(), nullptr);
+    DestroyWindow(window);
 }
 
 int RoutedAnswer(HWND, const char* text, const char* caption, UINT)
