@@ -3,6 +3,7 @@
 #include "platform/core/window.h"
 
 #include <cassert>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +25,13 @@ struct Window {
     void* peer = nullptr;
 };
 
-std::vector<WNDCLASS> Classes;
-std::vector<std::string> ClassNames;
+struct WindowClass {
+    WNDCLASS fields;
+    std::string name;
+};
+
+// A deque keeps each class in place, so the name that its fields point to stays valid.
+std::deque<WindowClass> Classes;
 std::unordered_map<uintptr_t, std::unique_ptr<Window>> Windows;
 uintptr_t LastHandle = 0;
 
@@ -37,9 +43,9 @@ Window* FindWindowData(HWND window)
 
 const WNDCLASS* FindClass(const char* name)
 {
-    for (size_t i = 0; i < ClassNames.size(); ++i)
-        if (lstrcmpi(ClassNames[i].c_str(), name) == 0)
-            return &Classes[i];
+    for (const WindowClass& windowClass : Classes)
+        if (lstrcmpi(windowClass.name.c_str(), name) == 0)
+            return &windowClass.fields;
     return nullptr;
 }
 
@@ -60,9 +66,8 @@ ATOM RegisterClass(const WNDCLASS* windowClass)
 {
     if (!windowClass->lpszClassName || !windowClass->lpfnWndProc || FindClass(windowClass->lpszClassName))
         return 0;
-    Classes.push_back(*windowClass);
-    ClassNames.emplace_back(windowClass->lpszClassName);
-    Classes.back().lpszClassName = ClassNames.back().c_str();
+    Classes.push_back({*windowClass, windowClass->lpszClassName});
+    Classes.back().fields.lpszClassName = Classes.back().name.c_str();
     return static_cast<ATOM>(Classes.size());
 }
 

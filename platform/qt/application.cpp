@@ -1,0 +1,50 @@
+// The application object and the core's hooks into it. With no exec() running, the
+// program's own GetMessage loop drives Qt: it waits on Qt's event dispatcher, and a
+// posted message wakes that wait.
+#include "platform/qt/application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+
+#include "platform/core/presentation.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/system_classes.h"
+#include "platform/qt/user.h"
+
+void InstallInputFilter();
+void CreateUserWindowWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create);
+void DestroyWindowWidget(HWND window);
+
+namespace {
+
+void WaitForInput()
+{
+    // No exec() runs, so deferred deletes would otherwise pile up.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
+void WakeEventLoop()
+{
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
+} // namespace
+
+bool InitPresentation(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    new QApplication(argc, argv);
+    Presentation.windowCreated = CreateUserWindowWidget;
+    Presentation.windowDestroyed = DestroyWindowWidget;
+    Presentation.waitForInput = WaitForInput;
+    Presentation.wake = WakeEventLoop;
+    Presentation.inputTarget = GetFocus;
+    InstallInputFilter();
+    RegisterEditClass();
+    RegisterMdiClientClass();
+    return true;
+}

@@ -1,0 +1,6 @@
+// The presentation's start: the application object, the core's hooks and the system
+// classes. Plain declarations, usable by code that does not see Qt.
+#pragma once
+
+// Creates the application on the desktop (or offscreen); false when there is no display.
+bool InitPresentation(int& argc, char** argv);

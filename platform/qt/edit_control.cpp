@@ -1,0 +1,604 @@
+// The "Edit" system class: single-line controls on QLineEdit, multi-line ones on
+// QPlainTextEdit. Every message counts in the program's terms: Windows-1252 text with
+// "\r\n" (two characters) between lines, and in a wrapping control, lines as displayed.
+// Keys come through the queue; each is handed back to the widget once, and what the user
+// types or pastes is held to the control's typing limit.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/input.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/system_classes.h"
+#include "platform/qt/user.h"
+
+namespace {
+
+constexpr int LargestLimit = INT_MAX;
+constexpr WPARAM Backspace = 8;
+constexpr WPARAM CarriageReturn = 13;
+
+struct EditState {
+    int limit = LargestLimit;
+    HFONT font = nullptr;
+    bool keepView = false; // the last EM_SETSEL asked to leave the view where it was
+    QByteArray locked;     // the text that LocalLock hands out for EM_GETHANDLE
+};
+
+std::unordered_map<HWND, EditState> States;
+
+// A control as its messages see it: exactly one of line and text is set.
+struct Edit {
+    HWND window;
+    QLineEdit* line;
+    QPlainTextEdit* text;
+    EditState* state;
+};
+
+struct Line {
+    int start;
+    int length;
+};
+
+std::optional<Edit> EditOf(HWND window)
+{
+    auto found = States.find(window);
+    QWidget* widget = WidgetOf(window);
+    auto* line = qobject_cast<QLineEdit*>(widget);
+    auto* text = qobject_cast<QPlainTextEdit*>(widget);
+    if (found == States.end() || (!line && !text))
+        return std::nullopt;
+    return Edit{window, line, text, &found->second};
+}
+
+QWidget* EditWidget(const Edit& edit)
+{
+    return edit.line ? static_cast<QWidget*>(edit.line) : edit.text;
+}
+
+bool IsReadOnly(const Edit& edit)
+{
+    return edit.line ? edit.line->isReadOnly() : edit.text->isReadOnly();
+}
+
+int SizeOf(const QString& text)
+{
+    return static_cast<int>(text.size());
+}
+
+// Qt counts a line break as one position, the program as the two characters "\r\n".
+int IndexOfPosition(const QTextDocument* document, int position)
+{
+    return position + document->findBlock(position).blockNumber();
+}
+
+int PositionOfIndex(const QTextDocument* document, int index)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        int start = block.position() + block.blockNumber();
+        int length = block.length() - 1;
+        if (index <= start + length + 1)
+            return block.position() + std::clamp(index - start, 0, length);
+    }
+    return document->characterCount() - 1;
+}
+
+QByteArray TextOf(const Edit& edit)
+{
+    if (edit.line)
+        return Windows1252FromText(edit.line->text());
+    QByteArray text;
+    QTextDocument* document = edit.text->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            text += "\r\n";
+        text += Windows1252FromText(block.text());
+    }
+    return text;
+}
+
+int LengthOf(const Edit& edit)
+{
+    if (edit.line)
+        return SizeOf(edit.line->text());
+    const QTextDocument* document = edit.text->document();
+    return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
+// The lines as displayed: a block wrapped at the widget's width is several lines.
+std::vector<Line> LinesOf(const Edit& edit)
+{
+    if (edit.line)
+        return {Line{0, SizeOf(edit.line->text())}};
+    QTextDocument* document = edit.text->document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+    std::vector<Line> lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        int start = block.position() + block.blockNumber();
+        // A block that was never painted has no lines until it is laid out.
+        layout->ensureBlockLayout(block);
+        const QTextLayout* blockLayout = block.layout();
+        if (blockLayout->lineCount() == 0)
+            lines.push_back(Line{start, block.length() - 1});
+        for (int i = 0; i < blockLayout->lineCount(); ++i) {
+            QTextLine line = blockLayout->lineAt(i);
+            lines.push_back(Line{start + line.textStart(), line.textLength()});
+        }
+    }
+    return lines;
+}
+
+size_t LineHolding(const std::vector<Line>& lines, int index)
+{
+    auto after = std::upper_bound(lines.begin(), lines.end(), index,
+                                  [](int at, const Line& line) { return at < line.start; });
+    return after == lines.begin() ? 0 : static_cast<size_t>(after - lines.begin() - 1);
+}
+
+int CaretOf(const Edit& edit)
+{
+    if (edit.line)
+        return edit.line->cursorPosition();
+    return IndexOfPosition(edit.text->document(), edit.text->textCursor().position());
+}
+
+struct Selection {
+    int start;
+    int end;
+};
+
+Selection SelectionOf(const Edit& edit)
+{
+    if (edit.line) {
+        if (!edit.line->hasSelectedText())
+            return {edit.line->cursorPosition(), edit.line->cursorPosition()};
+        return {edit.line->selectionStart(), edit.line->selectionEnd()};
+    }
+    QTextCursor cursor = edit.text->textCursor();
+    const QTextDocument* document = edit.text->document();
+    return {IndexOfPosition(document, cursor.selectionStart()), IndexOfPosition(document, cursor.selectionEnd())};
+}
+
+// Scrolls the caret into view after the change, or leaves the view where it was.
+template <typename Change>
+void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
+{
+    int across = text->horizontalScrollBar()->value();
+    int down = text->verticalScrollBar()->value();
+    change();
+    if (!keepView) {
+        text->ensureCursorVisible();
+        return;
+    }
+    text->horizontalScrollBar()->setValue(across);
+    text->verticalScrollBar()->setValue(down);
+}
+
+// The caret goes to end; end -1 is the end of the text.
+void Select(const Edit& edit, int start, int end)
+{
+    int length = LengthOf(edit);
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::min(end, length);
+    if (edit.line) {
+        edit.line->setSelection(start, end - start);
+        return;
+    }
+    QTextDocument* document = edit.text->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(PositionOfIndex(document, start));
+    cursor.setPosition(PositionOfIndex(document, end), QTextCursor::KeepAnchor);
+    ChangeTextCursor(edit.text, edit.state->keepView, [&] { edit.text->setTextCursor(cursor); });
+}
+
+void ReplaceSelection(const Edit& edit, const QString& text, bool keepView)
+{
+    if (edit.line) {
+        edit.line->insert(text);
+        return;
+    }
+    ChangeTextCursor(edit.text, keepView, [&] {
+        QTextCursor cursor = edit.text->textCursor();
+        cursor.insertText(text);
+        edit.text->setTextCursor(cursor);
+    });
+}
+
+// "\r\n", "\r" and "\n" are each one line break, "\n" in Qt's terms.
+QString WithQtBreaks(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+// Text the program gives the control; a single line keeps it as it is.
+QString QtTextOf(const Edit& edit, const char* text)
+{
+    QString qtText = TextFromWindows1252(text ? text : "");
+    return edit.text ? WithQtBreaks(qtText) : qtText;
+}
+
+// Text from outside (the clipboard) in Windows-1252; a single line takes its first line.
+QString TypedTextOf(const Edit& edit, const QString& text)
+{
+    QString typed = WithQtBreaks(TextFromWindows1252(Windows1252FromText(text)));
+    return edit.line ? typed.left(typed.indexOf(u'\n')) : typed;
+}
+
+int RoomOf(const Edit& edit)
+{
+    Selection selection = SelectionOf(edit);
+    return edit.state->limit - (LengthOf(edit) - (selection.end - selection.start));
+}
+
+// The longest beginning of the text that fits in the room, a line break counting two.
+QString FitToRoom(const QString& text, int room)
+{
+    int cost = 0;
+    qsizetype count = 0;
+    for (; count < text.size(); ++count) {
+        cost += text.at(count) == u'\n' ? 2 : 1;
+        if (cost > room)
+            break;
+    }
+    return text.left(count);
+}
+
+void InsertTyped(const Edit& edit, const QString& text)
+{
+    QString fitting = FitToRoom(text, RoomOf(edit));
+    if (!IsReadOnly(edit) && !fitting.isEmpty())
+        ReplaceSelection(edit, fitting, false);
+}
+
+void EraseBack(const Edit& edit)
+{
+    if (edit.line) {
+        edit.line->backspace();
+        return;
+    }
+    QTextCursor cursor = edit.text->textCursor();
+    cursor.deletePreviousChar();
+    edit.text->setTextCursor(cursor);
+}
+
+bool IsPrintable(WPARAM character)
+{
+    return character >= 0x20 && character <= 0xFF && character != 0x7F;
+}
+
+// A character without its key: a posted WM_CHAR, or one from an input method.
+void TypeCharacter(const Edit& edit, WPARAM character)
+{
+    if (IsReadOnly(edit))
+        return;
+    if (character == Backspace)
+        EraseBack(edit);
+    else if (character == CarriageReturn && edit.text)
+        InsertTyped(edit, QStringLiteral("\n"));
+    else if (IsPrintable(character))
+        InsertTyped(edit, TextFromWindows1252(QByteArray(1, static_cast<char>(character))));
+}
+
+// The key goes to Qt only when it types exactly this character and it fits; Enter is
+// typed here, as Qt would make Shift+Enter a line separator outside the character set.
+void TypeKey(const Edit& edit, WPARAM character)
+{
+    const QKeyEvent* key = CurrentKeyEvent();
+    bool exact = key && key->text() == TextFromWindows1252(QByteArray(1, static_cast<char>(character)));
+    if (exact && (character == Backspace || (IsPrintable(character) && RoomOf(edit) > 0)))
+        DeliverKeyEvent(EditWidget(edit), key);
+    else
+        TypeCharacter(edit, character);
+}
+
+void Paste(const Edit& edit, QClipboard::Mode mode)
+{
+    InsertTyped(edit, TypedTextOf(edit, QGuiApplication::clipboard()->text(mode)));
+}
+
+// Keys that act at WM_CHAR or belong to the program (Tab switches the focus there).
+constexpr int KeysNeverDelivered[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
+
+void PressKey(const Edit& edit)
+{
+    const QKeyEvent* key = CurrentKeyEvent();
+    if (!key || MakesCharacter(key) || std::ranges::count(KeysNeverDelivered, key->key()) > 0)
+        return;
+    if (key->matches(QKeySequence::Paste))
+        Paste(edit, QClipboard::Clipboard);
+    else
+        DeliverKeyEvent(EditWidget(edit), key);
+}
+
+// Middle-click pasting of the desktop's selection is held to the typing limit too.
+class SelectionPaste : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        bool release = event->type() == QEvent::MouseButtonRelease;
+        if ((!press && !release) || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            return false;
+        std::optional<Edit> edit = EditOf(WindowOf(watched));
+        if (release && edit && QGuiApplication::clipboard()->supportsSelection())
+            Paste(*edit, QClipboard::Selection);
+        return true;
+    }
+};
+
+// What would reach the text around the typing limit is turned off: Qt's context menu
+// and dropping.
+void GuardInput(QWidget* widget, QWidget* mouseTarget)
+{
+    for (QWidget* part : {widget, mouseTarget}) {
+        part->setContextMenuPolicy(Qt::NoContextMenu);
+        part->setAcceptDrops(false);
+    }
+    mouseTarget->installEventFilter(new SelectionPaste(widget));
+}
+
+QWidget* MakeSingleLine(QWidget* container, LONG style)
+{
+    auto* line = new QLineEdit(container);
+    line->setFrame(style & WS_BORDER);
+    line->setReadOnly(style & ES_READONLY);
+    // The typing limit is the control's own; Qt's would also cut WM_SETTEXT.
+    line->setMaxLength(LargestLimit);
+    GuardInput(line, line);
+    return line;
+}
+
+QWidget* MakeMultiLine(QWidget* container, LONG style)
+{
+    auto* text = new QPlainTextEdit(container);
+    if (style & ES_READONLY) {
+        text->setReadOnly(true);
+        // Still a caret to select and copy with, and no undo of what the program wrote.
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setUndoRedoEnabled(false);
+    }
+    text->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Always there when asked for, so the wrapping width never changes as the text grows.
+    text->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    text->setFrameShape(style & WS_BORDER ? QFrame::StyledPanel : QFrame::NoFrame);
+    text->document()->setDocumentMargin(0);
+    GuardInput(text, text->viewport());
+    return text;
+}
+
+LRESULT CreateEdit(HWND window, const CREATESTRUCT* create)
+{
+    QWidget* container = ContainerOf(create->hwndParent);
+    QWidget* widget = create->style & ES_MULTILINE ? MakeMultiLine(container, create->style)
+                                                   : MakeSingleLine(container, create->style);
+    widget->setFont(QtFontOf(StockFixedFont()));
+    widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    widget->setVisible(create->style & WS_VISIBLE);
+    AttachWidget(window, widget);
+    States[window] = EditState{};
+    return 0;
+}
+
+void SetText(const Edit& edit, const char* text)
+{
+    if (edit.line)
+        edit.line->setText(QtTextOf(edit, text));
+    else
+        edit.text->setPlainText(QtTextOf(edit, text));
+}
+
+LRESULT GetText(const Edit& edit, WPARAM size, char* buffer)
+{
+    if (size == 0 || !buffer)
+        return 0;
+    QByteArray text = TextOf(edit);
+    size_t count = std::min(static_cast<size_t>(text.size()), size - 1);
+    memcpy(buffer, text.constData(), count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+// wParam -1 is the caret's line.
+LRESULT LineIndex(const Edit& edit, WPARAM wParam)
+{
+    std::vector<Line> lines = LinesOf(edit);
+    auto line = static_cast<LPARAM>(wParam);
+    if (line == -1)
+        return lines[LineHolding(lines, CaretOf(edit))].start;
+    return line >= 0 && line < static_cast<LPARAM>(lines.size()) ? lines[static_cast<size_t>(line)].start : -1;
+}
+
+// wParam a character index; -1 is the caret's.
+LRESULT LineLength(const Edit& edit, WPARAM wParam)
+{
+    std::vector<Line> lines = LinesOf(edit);
+    auto index = static_cast<LPARAM>(wParam);
+    int at = index == -1 ? CaretOf(edit) : static_cast<int>(std::clamp<LPARAM>(index, 0, LargestLimit));
+    return lines[LineHolding(lines, at)].length;
+}
+
+// The buffer's first word says how many characters fit; no terminator is written.
+LRESULT GetLine(const Edit& edit, WPARAM wParam, char* buffer)
+{
+    std::vector<Line> lines = LinesOf(edit);
+    auto line = static_cast<LPARAM>(wParam);
+    if (!buffer || line < 0 || line >= static_cast<LPARAM>(lines.size()))
+        return 0;
+    WORD room;
+    memcpy(&room, buffer, sizeof room);
+    const Line& wanted = lines[static_cast<size_t>(line)];
+    int count = std::min<int>(room, wanted.length);
+    memcpy(buffer, TextOf(edit).constData() + wanted.start, static_cast<size_t>(count));
+    return count;
+}
+
+// lParam holds start and end as signed 32-bit halves; wParam 1 keeps the view.
+void SetSelection(const Edit& edit, WPARAM keepView, LPARAM range)
+{
+    edit.state->keepView = keepView != 0;
+    Select(edit, static_cast<int32_t>(LOWORD(range)), static_cast<int32_t>(HIWORD(range)));
+}
+
+LRESULT SelectionAsLong(const Edit& edit)
+{
+    Selection selection = SelectionOf(edit);
+    return MAKELONG(static_cast<uint32_t>(selection.start), static_cast<uint32_t>(selection.end));
+}
+
+int LimitOf(WPARAM limit)
+{
+    return limit == 0 || limit > static_cast<WPARAM>(LargestLimit) ? LargestLimit : static_cast<int>(limit);
+}
+
+// The user undoes typing; what the program wrote into a read-only control stays.
+bool CanUndo(const Edit& edit)
+{
+    if (IsReadOnly(edit))
+        return false;
+    return edit.line ? edit.line->isUndoAvailable() : edit.text->document()->isUndoAvailable();
+}
+
+void Cut(const Edit& edit)
+{
+    if (IsReadOnly(edit))
+        return;
+    if (edit.line)
+        edit.line->cut();
+    else
+        edit.text->cut();
+}
+
+void Copy(const Edit& edit)
+{
+    if (edit.line)
+        edit.line->copy();
+    else
+        edit.text->copy();
+}
+
+LRESULT Undo(const Edit& edit)
+{
+    if (!CanUndo(edit))
+        return FALSE;
+    if (edit.line)
+        edit.line->undo();
+    else
+        edit.text->undo();
+    return TRUE;
+}
+
+void SetFont(const Edit& edit, HFONT font)
+{
+    edit.state->font = font;
+    EditWidget(edit)->setFont(QtFontOf(font ? font : StockFixedFont()));
+}
+
+HFONT FontOf(const Edit& edit)
+{
+    return edit.state->font ? edit.state->font : StockFixedFont();
+}
+
+// lParam is the point in the control's coordinates.
+void ClickAt(const Edit& edit, LPARAM point)
+{
+    QPoint at(static_cast<int32_t>(LOWORD(point)), static_cast<int32_t>(HIWORD(point)));
+    if (edit.line)
+        edit.line->setCursorPosition(edit.line->cursorPositionAt(at));
+    else
+        edit.text->setTextCursor(edit.text->cursorForPosition(edit.text->viewport()->mapFrom(edit.text, at)));
+    // A mouse event sent to the widget would move the caret but give no focus.
+    SetFocus(edit.window);
+}
+
+void NotifyParent(HWND window, UINT code)
+{
+    WPARAM command = static_cast<WPARAM>(MAKELONG(static_cast<uint32_t>(GetDlgCtrlID(window)), code));
+    SendMessage(GetParent(window), WM_COMMAND, command, reinterpret_cast<LPARAM>(window));
+}
+
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+        return CreateEdit(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    std::optional<Edit> found = EditOf(window);
+    if (!found)
+        return DefWindowProc(window, message, wParam, lParam);
+    const Edit& edit = *found;
+    auto* text = reinterpret_cast<char*>(lParam);
+    switch (message) {
+    case WM_DESTROY:       States.erase(window); return 0;
+    case WM_SETTEXT:       SetText(edit, text); return TRUE;
+    case WM_GETTEXT:       return GetText(edit, wParam, text);
+    case WM_GETTEXTLENGTH: return LengthOf(edit);
+    case EM_GETLINECOUNT:  return static_cast<LRESULT>(LinesOf(edit).size());
+    case EM_LINEINDEX:     return LineIndex(edit, wParam);
+    case EM_LINELENGTH:    return LineLength(edit, wParam);
+    case EM_GETLINE:       return GetLine(edit, wParam, text);
+    case EM_SETSEL:        SetSelection(edit, wParam, lParam); return 0;
+    case EM_GETSEL:        return SelectionAsLong(edit);
+    case EM_REPLACESEL:    ReplaceSelection(edit, QtTextOf(edit, text), edit.state->keepView); return 0;
+    case EM_LIMITTEXT:     edit.state->limit = LimitOf(wParam); return 0;
+    case EM_CANUNDO:       return CanUndo(edit);
+    case EM_GETHANDLE:     return reinterpret_cast<LRESULT>(&edit.state->locked);
+    case WM_CUT:           Cut(edit); return 0;
+    case WM_COPY:          Copy(edit); return 0;
+    case WM_PASTE:         Paste(edit, QClipboard::Clipboard); return 0;
+    case WM_UNDO:          return Undo(edit);
+    case WM_SETFONT:       SetFont(edit, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT:       return reinterpret_cast<LRESULT>(FontOf(edit));
+    case WM_LBUTTONDOWN:   ClickAt(edit, lParam); return 0;
+    case WM_SETFOCUS:      NotifyParent(window, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS:     NotifyParent(window, EN_KILLFOCUS); return 0;
+    case WM_KEYDOWN:       PressKey(edit); return 0;
+    case WM_CHAR:          TypeKey(edit, wParam); return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterEditClass()
+{
+    WNDCLASS editClass{};
+    editClass.lpfnWndProc = EditProc;
+    editClass.lpszClassName = "Edit";
+    RegisterClass(&editClass);
+}
+
+// The handle of EM_GETHANDLE names the control; locking it reads the control's text now.
+HANDLE LocalLock(HANDLE memory)
+{
+    for (auto& [window, state] : States) {
+        if (&state.locked != memory)
+            continue;
+        std::optional<Edit> edit = EditOf(window);
+        if (!edit)
+            return nullptr;
+        state.locked = TextOf(*edit);
+        return state.locked.data();
+    }
+    return nullptr;
+}
+
+BOOL LocalUnlock(HANDLE)
+{
+    return FALSE;
+}

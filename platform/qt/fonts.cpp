@@ -1,0 +1,130 @@
+// Font handles: the stock fixed-pitch font of the desktop and fonts made from a LOGFONT.
+// A handle is a number never given out twice, so a deleted font's handle names nothing;
+// a font that names nothing draws as the stock font. The QFont is built when asked for.
+#include "platform/qt/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+
+#include "platform/qt/input.h"
+
+namespace {
+
+constexpr int NormalWeight = 400;
+constexpr int BoldWeight = 700;
+
+struct CreatedFont {
+    LOGFONT log;
+    int pixelSize;
+};
+
+std::map<uintptr_t, CreatedFont> Fonts;
+constexpr uintptr_t StockHandle = 1;
+uintptr_t LastHandle = StockHandle;
+
+uintptr_t NumberOf(HGDIOBJ object) { return reinterpret_cast<uintptr_t>(object); }
+
+QFont SystemFixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+
+QString FaceOf(const LOGFONT& log)
+{
+    return TextFromWindows1252(QByteArray(log.lfFaceName, static_cast<int>(strnlen(log.lfFaceName, LF_FACESIZE - 1))));
+}
+
+QFont FontAtPixelSize(const LOGFONT& log, int pixelSize)
+{
+    QFont font(FaceOf(log));
+    font.setFixedPitch(true);
+    font.setPixelSize(pixelSize);
+    font.setBold(log.lfWeight > NormalWeight);
+    font.setItalic(log.lfItalic != 0);
+    return font;
+}
+
+int CellOf(const LOGFONT& log, int pixelSize)
+{
+    QFontMetrics metrics(FontAtPixelSize(log, pixelSize));
+    return metrics.ascent() + metrics.descent();
+}
+
+// A height may come from a settings file and be anything; a larger font is of no use on screen.
+constexpr int LargestPixelSize = 1000;
+
+// A negative height is the character height, a positive one the cell (ascent + descent):
+// the largest size whose cell fits.
+int PixelSizeOf(const LOGFONT& log)
+{
+    if (log.lfHeight == 0)
+        return QFontInfo(SystemFixedFont()).pixelSize();
+    if (log.lfHeight < 0)
+        return static_cast<int>(std::min(-int64_t{log.lfHeight}, int64_t{LargestPixelSize}));
+    int size = std::min(log.lfHeight, LargestPixelSize);
+    while (size > 1 && CellOf(log, size) > log.lfHeight)
+        --size;
+    return size;
+}
+
+LOGFONT LogFontOfStock()
+{
+    QFontInfo info(SystemFixedFont());
+    LOGFONT log{};
+    log.lfHeight = -info.pixelSize();
+    log.lfWeight = info.bold() ? BoldWeight : NormalWeight;
+    log.lfItalic = info.italic() ? 1 : 0;
+    QByteArray face = Windows1252FromText(info.family()).left(LF_FACESIZE - 1);
+    std::memcpy(log.lfFaceName, face.constData(), static_cast<size_t>(face.size()));
+    return log;
+}
+
+} // namespace
+
+HFONT StockFixedFont() { return reinterpret_cast<HFONT>(StockHandle); }
+
+QFont QtFontOf(HFONT font)
+{
+    auto found = Fonts.find(NumberOf(font));
+    if (found == Fonts.end())
+        return SystemFixedFont();
+    return FontAtPixelSize(found->second.log, found->second.pixelSize);
+}
+
+HGDIOBJ GetStockObject(int object)
+{
+    return object == SYSTEM_FIXED_FONT ? StockFixedFont() : nullptr;
+}
+
+HFONT CreateFontIndirect(const LOGFONT* font)
+{
+    if (!font)
+        return nullptr;
+    LOGFONT log = *font;
+    log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    Fonts[++LastHandle] = CreatedFont{log, PixelSizeOf(log)};
+    return reinterpret_cast<HFONT>(LastHandle);
+}
+
+BOOL DeleteObject(HGDIOBJ object)
+{
+    if (object == StockFixedFont())
+        return TRUE;
+    return Fonts.erase(NumberOf(object)) ? TRUE : FALSE;
+}
+
+int GetObject(HGDIOBJ object, int size, void* buffer)
+{
+    bool stock = object == StockFixedFont();
+    auto found = Fonts.find(NumberOf(object));
+    if (!stock && found == Fonts.end())
+        return 0;
+    if (!buffer)
+        return static_cast<int>(sizeof(LOGFONT));
+    LOGFONT log = stock ? LogFontOfStock() : found->second.log;
+    int copied = std::clamp(size, 0, static_cast<int>(sizeof log));
+    std::memcpy(buffer, &log, static_cast<size_t>(copied));
+    return copied;
+}

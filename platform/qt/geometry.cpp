@@ -1,0 +1,97 @@
+// Window geometry: rectangles, moving, repainting and the minimized and maximized states.
+// An MDI child's outer rectangle is its sub-window's, in the client's coordinates when
+// moved and in screen coordinates when asked.
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/qt/mdi_internal.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/user.h"
+
+namespace {
+
+QWidget* OuterWidgetOf(HWND window)
+{
+    QMdiSubWindow* sub = SubWindowOf(window);
+    return sub ? sub : WidgetOf(window);
+}
+
+RECT RectOf(const QRect& rect)
+{
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+} // namespace
+
+BOOL GetWindowRect(HWND window, RECT* rect)
+{
+    QWidget* outer = OuterWidgetOf(window);
+    if (!outer)
+        return FALSE;
+    QRect frame = outer->isWindow() ? outer->frameGeometry() : outer->geometry();
+    QPoint origin = outer->isWindow() || !outer->parentWidget() ? frame.topLeft()
+                                                                : outer->parentWidget()->mapToGlobal(frame.topLeft());
+    *rect = RectOf(QRect(origin, frame.size()));
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect)
+{
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return FALSE;
+    *rect = RECT{0, 0, widget->width(), widget->height()};
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
+{
+    QWidget* outer = OuterWidgetOf(window);
+    if (!outer)
+        return FALSE;
+    // The window system treats a negative size as none.
+    QRect geometry(x, y, std::max(width, 0), std::max(height, 0));
+    if (outer->isWindow()) {
+        outer->move(geometry.topLeft());
+        QSize frameExtra = outer->frameGeometry().size() - outer->size();
+        outer->resize((geometry.size() - frameExtra).expandedTo(QSize(0, 0)));
+    } else {
+        outer->setGeometry(geometry);
+    }
+    if (repaint)
+        outer->update();
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL)
+{
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return FALSE;
+    if (rect)
+        widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    else
+        widget->update();
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return FALSE;
+    widget->repaint();
+    return TRUE;
+}
+
+BOOL IsIconic(HWND window)
+{
+    QWidget* outer = OuterWidgetOf(window);
+    return outer && outer->isMinimized();
+}
+
+BOOL IsZoomed(HWND window)
+{
+    QWidget* outer = OuterWidgetOf(window);
+    return outer && outer->isMaximized();
+}

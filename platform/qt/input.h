@@ -1,0 +1,20 @@
+// Keyboard input through the queue: the key that made the message being dispatched, and
+// how a control hands such a key back to its widget exactly once.
+#pragma once
+
+#include <QByteArray>
+#include <QKeyEvent>
+#include <QString>
+
+// The key event behind the message being dispatched (WM_KEYDOWN, WM_KEYUP or the WM_CHAR
+// made from it), or null: a posted message has none.
+const QKeyEvent* CurrentKeyEvent();
+// Hands the key to the widget, marked so that the input filter lets it through.
+void DeliverKeyEvent(QWidget* widget, const QKeyEvent* event);
+// True when TranslateMessage makes a WM_CHAR of this key: the key then takes effect at
+// WM_CHAR, otherwise at WM_KEYDOWN.
+bool MakesCharacter(const QKeyEvent* event);
+
+// Text is Windows-1252 inside the program; a character outside it becomes "?".
+QString TextFromWindows1252(const QByteArray& text);
+QByteArray Windows1252FromText(const QString& text);

@@ -1,0 +1,14 @@
+// The widgets that present windows. Every window on screen has one; a widget that belongs
+// to none of our windows (Qt's own dialogs) is left to Qt.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/core/types.h"
+
+QWidget* WidgetOf(HWND window);
+void AttachWidget(HWND window, QWidget* widget);
+// The window that the widget, or the nearest of its parents, presents; null for none.
+HWND WindowOf(const QObject* object);
+// The widget that a window's children are placed in.
+QWidget* ContainerOf(HWND window);

@@ -1,0 +1,5 @@
+// The system window classes of the presentation, registered once at start.
+#pragma once
+
+void RegisterEditClass();
+void RegisterMdiClientClass();

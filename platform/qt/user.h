@@ -1,0 +1,133 @@
+// The windowing part of the platform that the program's windows use beyond the core:
+// styles, focus, keys, edit controls, the multiple-document client and window geometry.
+// Plain declarations: the presentation on Qt carries them out.
+#pragma once
+
+#include "platform/core/messages.h"
+#include "platform/core/queue.h"
+#include "platform/core/window.h"
+
+// Window styles.
+constexpr LONG WS_CHILD = 0x40000000;
+constexpr LONG WS_VISIBLE = 0x10000000;
+constexpr LONG WS_MINIMIZE = 0x20000000;
+constexpr LONG WS_MAXIMIZE = 0x01000000;
+constexpr LONG WS_BORDER = 0x00800000;
+constexpr LONG WS_VSCROLL = 0x00200000;
+constexpr LONG WS_HSCROLL = 0x00100000;
+constexpr LONG WS_CLIPCHILDREN = 0x02000000;
+constexpr LONG WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+// Edit control styles, messages and notifications.
+constexpr LONG ES_MULTILINE = 0x0004;
+constexpr LONG ES_AUTOHSCROLL = 0x0080;
+constexpr LONG ES_READONLY = 0x0800;
+
+constexpr UINT EM_GETSEL = WM_USER + 0;
+constexpr UINT EM_SETSEL = WM_USER + 1;
+constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
+constexpr UINT EM_LINEINDEX = WM_USER + 11;
+constexpr UINT EM_GETHANDLE = WM_USER + 13;
+constexpr UINT EM_LINELENGTH = WM_USER + 17;
+constexpr UINT EM_REPLACESEL = WM_USER + 18;
+constexpr UINT EM_GETLINE = WM_USER + 20;
+constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+constexpr UINT EM_CANUNDO = WM_USER + 22;
+
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_KILLFOCUS = 0x0200;
+
+// Messages of windows on screen.
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_ICONERASEBKGND = 0x0027;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
+constexpr UINT WM_QUERYDRAGICON = 0x0037;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_UNDO = 0x0304;
+
+// Virtual keys.
+constexpr WPARAM VK_BACK = 0x08;
+constexpr WPARAM VK_TAB = 0x09;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_SHIFT = 0x10;
+constexpr WPARAM VK_CONTROL = 0x11;
+constexpr WPARAM VK_MENU = 0x12;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_PRIOR = 0x21;
+constexpr WPARAM VK_NEXT = 0x22;
+constexpr WPARAM VK_END = 0x23;
+constexpr WPARAM VK_HOME = 0x24;
+constexpr WPARAM VK_LEFT = 0x25;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_INSERT = 0x2D;
+constexpr WPARAM VK_DELETE = 0x2E;
+constexpr WPARAM VK_F1 = 0x70;
+
+// System commands.
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
+
+// The multiple-document client.
+constexpr UINT WM_MDICREATE = 0x0220;
+constexpr UINT WM_MDIDESTROY = 0x0221;
+constexpr UINT WM_MDIACTIVATE = 0x0222;
+constexpr UINT WM_MDIRESTORE = 0x0223;
+constexpr UINT WM_MDIMAXIMIZE = 0x0225;
+constexpr UINT WM_MDITILE = 0x0226;
+constexpr UINT WM_MDICASCADE = 0x0227;
+constexpr UINT WM_MDIICONARRANGE = 0x0228;
+constexpr UINT WM_MDIGETACTIVE = 0x0229;
+
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+struct MDICREATESTRUCT {
+    const char* szClass;
+    const char* szTitle;
+    HINSTANCE hOwner;
+    int x, y, cx, cy;
+    LONG style;
+    LPARAM lParam;
+};
+
+struct CLIENTCREATESTRUCT {
+    HANDLE hWindowMenu;
+    UINT idFirstChild;
+};
+
+struct POINT {
+    int x, y;
+};
+
+struct RECT {
+    int left, top, right, bottom;
+};
+
+HWND SetFocus(HWND window);
+HWND GetFocus();
+BOOL TranslateMessage(const MSG* message);
+
+LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IsIconic(HWND window);
+BOOL IsZoomed(HWND window);
+
+BOOL GetWindowRect(HWND window, RECT* rect);
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND window);
+
+HANDLE LocalLock(HANDLE memory);
+BOOL LocalUnlock(HANDLE memory);
