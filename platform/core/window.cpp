@@ -3,7 +3,7 @@
 #include "platform/core/window.h"
 
 #include <cassert>
-#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +30,8 @@ struct WindowClass {
     std::string name;
 };
 
-// A deque keeps each class in place, so the name that its fields point to stays valid.
-std::deque<WindowClass> Classes;
+// A list keeps each class in place, so the name that its fields point to stays valid.
+std::list<WindowClass> Classes;
 std::unordered_map<uintptr_t, std::unique_ptr<Window>> Windows;
 uintptr_t LastHandle = 0;
 
@@ -69,6 +69,26 @@ ATOM RegisterClass(const WNDCLASS* windowClass)
     Classes.push_back({*windowClass, windowClass->lpszClassName});
     Classes.back().fields.lpszClassName = Classes.back().name.c_str();
     return static_cast<ATOM>(Classes.size());
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE)
+{
+    for (auto windowClass = Classes.begin(); windowClass != Classes.end(); ++windowClass) {
+        if (lstrcmpi(windowClass->name.c_str(), className) == 0) {
+            Classes.erase(windowClass);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* windowClass)
+{
+    const WNDCLASS* found = FindClass(className);
+    if (!found)
+        return FALSE;
+    *windowClass = *found;
+    return TRUE;
 }
 
 HWND CreateWindow(const char* className, const char* windowName, LONG style, int x, int y,

@@ -8,7 +8,12 @@
 struct WNDCLASS {
     UINT style = 0;
     WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
     HINSTANCE hInstance = nullptr;
+    HANDLE hIcon = nullptr;
+    HANDLE hCursor = nullptr;
+    HANDLE hbrBackground = nullptr;
     const char* lpszMenuName = nullptr;
     const char* lpszClassName = nullptr;
 };
@@ -28,6 +33,8 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_ID = -12;
 
 ATOM RegisterClass(const WNDCLASS* windowClass);
+BOOL UnregisterClass(const char* className, HINSTANCE instance);
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* windowClass);
 HWND CreateWindow(const char* className, const char* windowName, LONG style, int x, int y,
                   int width, int height, HWND parent, int id, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);

@@ -12,6 +12,7 @@
 #include "platform/qt/user.h"
 
 void InstallInputFilter();
+void RouteMessageBoxes();
 void CreateUserWindowWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create);
 void DestroyWindowWidget(HWND window);
 
@@ -44,6 +45,7 @@ bool InitPresentation(int& argc, char** argv)
     Presentation.wake = WakeEventLoop;
     Presentation.inputTarget = GetFocus;
     InstallInputFilter();
+    RouteMessageBoxes();
     RegisterEditClass();
     RegisterMdiClientClass();
     return true;

@@ -43,3 +43,8 @@ HCURSOR SetCursor(HCURSOR cursor)
     Waiting = wait;
     return std::exchange(CurrentCursor, cursor);
 }
+
+Qt::CursorShape QtCursorShapeOf(HCURSOR cursor)
+{
+    return cursor ? cursor->shape : Qt::ArrowCursor;
+}

@@ -1,24 +1,19 @@
 // The "Edit" system class: single-line controls on QLineEdit, multi-line ones on
-// QPlainTextEdit. Every message counts in the program's terms: Windows-1252 text with
-// "\r\n" (two characters) between lines, and in a wrapping control, lines as displayed.
-// Keys come through the queue; each is handed back to the widget once, and what the user
-// types or pastes is held to the control's typing limit.
+// QPlainTextEdit, with their messages and the keys, clipboard text and clicks that reach
+// them; what the user types or pastes is held to the control's typing limit. Counting
+// characters and lines in the program's terms is edit_text.cpp's.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
+#include "platform/qt/edit_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
@@ -40,17 +35,10 @@ struct EditState {
 
 std::unordered_map<HWND, EditState> States;
 
-// A control as its messages see it: exactly one of line and text is set.
-struct Edit {
+// A control as its messages see it.
+struct Edit : EditWidget {
     HWND window;
-    QLineEdit* line;
-    QPlainTextEdit* text;
     EditState* state;
-};
-
-struct Line {
-    int start;
-    int length;
 };
 
 std::optional<Edit> EditOf(HWND window)
@@ -61,10 +49,10 @@ std::optional<Edit> EditOf(HWND window)
     auto* text = qobject_cast<QPlainTextEdit*>(widget);
     if (found == States.end() || (!line && !text))
         return std::nullopt;
-    return Edit{window, line, text, &found->second};
+    return Edit{{line, text}, window, &found->second};
 }
 
-QWidget* EditWidget(const Edit& edit)
+QWidget* QtWidgetOf(const Edit& edit)
 {
     return edit.line ? static_cast<QWidget*>(edit.line) : edit.text;
 }
@@ -72,149 +60,6 @@ QWidget* EditWidget(const Edit& edit)
 bool IsReadOnly(const Edit& edit)
 {
     return edit.line ? edit.line->isReadOnly() : edit.text->isReadOnly();
-}
-
-int SizeOf(const QString& text)
-{
-    return static_cast<int>(text.size());
-}
-
-// Qt counts a line break as one position, the program as the two characters "\r\n".
-int IndexOfPosition(const QTextDocument* document, int position)
-{
-    return position + document->findBlock(position).blockNumber();
-}
-
-int PositionOfIndex(const QTextDocument* document, int index)
-{
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        int start = block.position() + block.blockNumber();
-        int length = block.length() - 1;
-        if (index <= start + length + 1)
-            return block.position() + std::clamp(index - start, 0, length);
-    }
-    return document->characterCount() - 1;
-}
-
-QByteArray TextOf(const Edit& edit)
-{
-    if (edit.line)
-        return Windows1252FromText(edit.line->text());
-    QByteArray text;
-    QTextDocument* document = edit.text->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin())
-            text += "\r\n";
-        text += Windows1252FromText(block.text());
-    }
-    return text;
-}
-
-int LengthOf(const Edit& edit)
-{
-    if (edit.line)
-        return SizeOf(edit.line->text());
-    const QTextDocument* document = edit.text->document();
-    return document->characterCount() - 1 + document->blockCount() - 1;
-}
-
-// The lines as displayed: a block wrapped at the widget's width is several lines.
-std::vector<Line> LinesOf(const Edit& edit)
-{
-    if (edit.line)
-        return {Line{0, SizeOf(edit.line->text())}};
-    QTextDocument* document = edit.text->document();
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
-    std::vector<Line> lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        int start = block.position() + block.blockNumber();
-        // A block that was never painted has no lines until it is laid out.
-        layout->ensureBlockLayout(block);
-        const QTextLayout* blockLayout = block.layout();
-        if (blockLayout->lineCount() == 0)
-            lines.push_back(Line{start, block.length() - 1});
-        for (int i = 0; i < blockLayout->lineCount(); ++i) {
-            QTextLine line = blockLayout->lineAt(i);
-            lines.push_back(Line{start + line.textStart(), line.textLength()});
-        }
-    }
-    return lines;
-}
-
-size_t LineHolding(const std::vector<Line>& lines, int index)
-{
-    auto after = std::upper_bound(lines.begin(), lines.end(), index,
-                                  [](int at, const Line& line) { return at < line.start; });
-    return after == lines.begin() ? 0 : static_cast<size_t>(after - lines.begin() - 1);
-}
-
-int CaretOf(const Edit& edit)
-{
-    if (edit.line)
-        return edit.line->cursorPosition();
-    return IndexOfPosition(edit.text->document(), edit.text->textCursor().position());
-}
-
-struct Selection {
-    int start;
-    int end;
-};
-
-Selection SelectionOf(const Edit& edit)
-{
-    if (edit.line) {
-        if (!edit.line->hasSelectedText())
-            return {edit.line->cursorPosition(), edit.line->cursorPosition()};
-        return {edit.line->selectionStart(), edit.line->selectionEnd()};
-    }
-    QTextCursor cursor = edit.text->textCursor();
-    const QTextDocument* document = edit.text->document();
-    return {IndexOfPosition(document, cursor.selectionStart()), IndexOfPosition(document, cursor.selectionEnd())};
-}
-
-// Scrolls the caret into view after the change, or leaves the view where it was.
-template <typename Change>
-void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
-{
-    int across = text->horizontalScrollBar()->value();
-    int down = text->verticalScrollBar()->value();
-    change();
-    if (!keepView) {
-        text->ensureCursorVisible();
-        return;
-    }
-    text->horizontalScrollBar()->setValue(across);
-    text->verticalScrollBar()->setValue(down);
-}
-
-// The caret goes to end; end -1 is the end of the text.
-void Select(const Edit& edit, int start, int end)
-{
-    int length = LengthOf(edit);
-    start = std::clamp(start, 0, length);
-    end = end < 0 ? length : std::min(end, length);
-    if (edit.line) {
-        edit.line->setSelection(start, end - start);
-        return;
-    }
-    QTextDocument* document = edit.text->document();
-    QTextCursor cursor(document);
-    cursor.setPosition(PositionOfIndex(document, start));
-    cursor.setPosition(PositionOfIndex(document, end), QTextCursor::KeepAnchor);
-    ChangeTextCursor(edit.text, edit.state->keepView, [&] { edit.text->setTextCursor(cursor); });
-}
-
-void ReplaceSelection(const Edit& edit, const QString& text, bool keepView)
-{
-    if (edit.line) {
-        edit.line->insert(text);
-        return;
-    }
-    ChangeTextCursor(edit.text, keepView, [&] {
-        QTextCursor cursor = edit.text->textCursor();
-        cursor.insertText(text);
-        edit.text->setTextCursor(cursor);
-    });
 }
 
 // "\r\n", "\r" and "\n" are each one line break, "\n" in Qt's terms.
@@ -239,7 +84,7 @@ QString TypedTextOf(const Edit& edit, const QString& text)
 
 int RoomOf(const Edit& edit)
 {
-    Selection selection = SelectionOf(edit);
+    EditSelection selection = SelectionOf(edit);
     return edit.state->limit - (LengthOf(edit) - (selection.end - selection.start));
 }
 
@@ -299,7 +144,7 @@ void TypeKey(const Edit& edit, WPARAM character)
     const QKeyEvent* key = CurrentKeyEvent();
     bool exact = key && key->text() == TextFromWindows1252(QByteArray(1, static_cast<char>(character)));
     if (exact && (character == Backspace || (IsPrintable(character) && RoomOf(edit) > 0)))
-        DeliverKeyEvent(EditWidget(edit), key);
+        DeliverKeyEvent(QtWidgetOf(edit), key);
     else
         TypeCharacter(edit, character);
 }
@@ -320,7 +165,7 @@ void PressKey(const Edit& edit)
     if (key->matches(QKeySequence::Paste))
         Paste(edit, QClipboard::Clipboard);
     else
-        DeliverKeyEvent(EditWidget(edit), key);
+        DeliverKeyEvent(QtWidgetOf(edit), key);
 }
 
 // Middle-click pasting of the desktop's selection is held to the typing limit too.
@@ -419,47 +264,44 @@ LRESULT GetText(const Edit& edit, WPARAM size, char* buffer)
 // wParam -1 is the caret's line.
 LRESULT LineIndex(const Edit& edit, WPARAM wParam)
 {
-    std::vector<Line> lines = LinesOf(edit);
     auto line = static_cast<LPARAM>(wParam);
     if (line == -1)
-        return lines[LineHolding(lines, CaretOf(edit))].start;
-    return line >= 0 && line < static_cast<LPARAM>(lines.size()) ? lines[static_cast<size_t>(line)].start : -1;
+        return LineHolding(edit, CaretOf(edit)).start;
+    std::optional<EditLine> found = LineAt(edit, line);
+    return found ? found->start : -1;
 }
 
 // wParam a character index; -1 is the caret's.
 LRESULT LineLength(const Edit& edit, WPARAM wParam)
 {
-    std::vector<Line> lines = LinesOf(edit);
     auto index = static_cast<LPARAM>(wParam);
     int at = index == -1 ? CaretOf(edit) : static_cast<int>(std::clamp<LPARAM>(index, 0, LargestLimit));
-    return lines[LineHolding(lines, at)].length;
+    return LineHolding(edit, at).length;
 }
 
 // The buffer's first word says how many characters fit; no terminator is written.
 LRESULT GetLine(const Edit& edit, WPARAM wParam, char* buffer)
 {
-    std::vector<Line> lines = LinesOf(edit);
-    auto line = static_cast<LPARAM>(wParam);
-    if (!buffer || line < 0 || line >= static_cast<LPARAM>(lines.size()))
+    std::optional<EditLine> line = LineAt(edit, static_cast<LPARAM>(wParam));
+    if (!buffer || !line)
         return 0;
     WORD room;
     memcpy(&room, buffer, sizeof room);
-    const Line& wanted = lines[static_cast<size_t>(line)];
-    int count = std::min<int>(room, wanted.length);
-    memcpy(buffer, TextOf(edit).constData() + wanted.start, static_cast<size_t>(count));
-    return count;
+    QByteArray text = TextOfLine(edit, *line).left(room);
+    memcpy(buffer, text.constData(), static_cast<size_t>(text.size()));
+    return static_cast<LRESULT>(text.size());
 }
 
 // lParam holds start and end as signed 32-bit halves; wParam 1 keeps the view.
 void SetSelection(const Edit& edit, WPARAM keepView, LPARAM range)
 {
     edit.state->keepView = keepView != 0;
-    Select(edit, static_cast<int32_t>(LOWORD(range)), static_cast<int32_t>(HIWORD(range)));
+    Select(edit, static_cast<int32_t>(LOWORD(range)), static_cast<int32_t>(HIWORD(range)), edit.state->keepView);
 }
 
 LRESULT SelectionAsLong(const Edit& edit)
 {
-    Selection selection = SelectionOf(edit);
+    EditSelection selection = SelectionOf(edit);
     return MAKELONG(static_cast<uint32_t>(selection.start), static_cast<uint32_t>(selection.end));
 }
 
@@ -508,7 +350,7 @@ LRESULT Undo(const Edit& edit)
 void SetFont(const Edit& edit, HFONT font)
 {
     edit.state->font = font;
-    EditWidget(edit)->setFont(QtFontOf(font ? font : StockFixedFont()));
+    QtWidgetOf(edit)->setFont(QtFontOf(font ? font : StockFixedFont()));
 }
 
 HFONT FontOf(const Edit& edit)
@@ -548,7 +390,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETTEXT:       SetText(edit, text); return TRUE;
     case WM_GETTEXT:       return GetText(edit, wParam, text);
     case WM_GETTEXTLENGTH: return LengthOf(edit);
-    case EM_GETLINECOUNT:  return static_cast<LRESULT>(LinesOf(edit).size());
+    case EM_GETLINECOUNT:  return LineCountOf(edit);
     case EM_LINEINDEX:     return LineIndex(edit, wParam);
     case EM_LINELENGTH:    return LineLength(edit, wParam);
     case EM_GETLINE:       return GetLine(edit, wParam, text);

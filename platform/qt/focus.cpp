@@ -9,6 +9,18 @@
 
 namespace {
 
+// A window that cannot take the focus while its MDI child is minimized gets it once the
+// child is restored.
+HWND PendingFocus = nullptr;
+
+bool IsWithin(HWND window, HWND ancestor)
+{
+    for (; window; window = GetParent(window))
+        if (window == ancestor)
+            return true;
+    return false;
+}
+
 // Only a window's own widget counts: the focus moving inside a widget is no news.
 HWND WindowOfOwnWidget(QObject* object)
 {
@@ -39,8 +51,17 @@ HWND SetFocus(HWND window)
     // Without a window manager (under Xvfb, offscreen) nothing activates the window.
     if (!widget->window()->isActiveWindow())
         widget->window()->activateWindow();
+    PendingFocus = widget->isVisibleTo(widget->window()) ? nullptr : window;
     widget->setFocus(Qt::OtherFocusReason);
     return previous;
+}
+
+void RestoreFocusWithin(HWND restored, HWND focus)
+{
+    if (PendingFocus && IsWithin(PendingFocus, restored))
+        focus = PendingFocus;
+    if (focus && GetFocus() != focus)
+        SetFocus(focus);
 }
 
 HWND GetFocus()

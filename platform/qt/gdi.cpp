@@ -92,7 +92,7 @@ QFontMetrics MetricsOf(const Context& context)
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
 {
-    QWidget* widget = WidgetOf(window);
+    QWidget* widget = ContainerOf(window);
     HDC dc = OpenContext(widget);
     Context& context = *ContextOf(dc);
     context.painter = PainterFor(widget);
@@ -113,7 +113,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
 
 HDC GetDC(HWND window)
 {
-    return OpenContext(WidgetOf(window));
+    return OpenContext(ContainerOf(window));
 }
 
 int ReleaseDC(HWND, HDC dc)

@@ -37,7 +37,7 @@ BOOL GetWindowRect(HWND window, RECT* rect)
 
 BOOL GetClientRect(HWND window, RECT* rect)
 {
-    QWidget* widget = WidgetOf(window);
+    QWidget* widget = ContainerOf(window);
     if (!widget)
         return FALSE;
     *rect = RECT{0, 0, widget->width(), widget->height()};
@@ -65,7 +65,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL)
 {
-    QWidget* widget = WidgetOf(window);
+    QWidget* widget = ContainerOf(window);
     if (!widget)
         return FALSE;
     if (rect)
@@ -77,7 +77,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL)
 
 BOOL UpdateWindow(HWND window)
 {
-    QWidget* widget = WidgetOf(window);
+    QWidget* widget = ContainerOf(window);
     if (!widget)
         return FALSE;
     widget->repaint();

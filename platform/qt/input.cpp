@@ -121,7 +121,11 @@ void InstallInputFilter()
 
 const QKeyEvent* CurrentKeyEvent()
 {
-    const MSG* message = GetCurrentMessage();
+    return KeyEventOf(GetCurrentMessage());
+}
+
+const QKeyEvent* KeyEventOf(const MSG* message)
+{
     return message && message->inputEvent ? RecordOf(message->inputEvent) : nullptr;
 }
 
@@ -176,8 +180,8 @@ QByteArray Windows1252FromText(const QString& text)
 {
     QByteArray result;
     result.reserve(text.size());
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
+    // By code point, so a character beyond 16 bits is one "?" too.
+    for (char32_t c : text.toUcs4()) {
         char byte = '?';
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             byte = static_cast<char>(c);

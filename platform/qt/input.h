@@ -6,9 +6,13 @@
 #include <QKeyEvent>
 #include <QString>
 
+#include "platform/core/queue.h"
+
 // The key event behind the message being dispatched (WM_KEYDOWN, WM_KEYUP or the WM_CHAR
 // made from it), or null: a posted message has none.
 const QKeyEvent* CurrentKeyEvent();
+// The key event behind a message taken from the queue, or null.
+const QKeyEvent* KeyEventOf(const MSG* message);
 // Hands the key to the widget, marked so that the input filter lets it through.
 void DeliverKeyEvent(QWidget* widget, const QKeyEvent* event);
 // True when TranslateMessage makes a WM_CHAR of this key: the key then takes effect at

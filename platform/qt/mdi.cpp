@@ -1,17 +1,20 @@
 // "MDIClient", the multiple-document client, on QMdiArea: each child window's widget sits
 // in a QMdiSubWindow. A close from the sub-window's title bar or system menu becomes
 // WM_SYSCOMMAND SC_CLOSE to the child's procedure first, which decides.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "platform/qt/gdi.h"
 #include "platform/qt/mdi_internal.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
 #include "platform/qt/user.h"
 
 QIcon QtIconOf(HICON icon);
+void RestoreFocusWithin(HWND restored, HWND focus);
 
 namespace {
 
@@ -40,6 +43,54 @@ QMdiArea* AreaOf(HWND client)
     return qobject_cast<QMdiArea*>(WidgetOf(client));
 }
 
+constexpr char FirstChildProperty[] = "orlimoFirstChild";
+
+UINT FirstChildId(QMdiArea* area)
+{
+    return area->property(FirstChildProperty).toUInt();
+}
+
+HWND ChildOf(QMdiSubWindow* sub)
+{
+    return sub ? WindowOf(sub->widget()) : nullptr;
+}
+
+// The Window menu ends with the list of children, numbered from the first child id, the
+// active one checked; it is made anew each time the menu opens.
+void ListChildrenInMenu(QMdiArea* area, QMenu* menu)
+{
+    UINT first = FirstChildId(area);
+    for (QAction* action : menu->actions())
+        if (action->property(FirstChildProperty).isValid())
+            delete action;
+    QList<QMdiSubWindow*> children = area->subWindowList();
+    if (children.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(FirstChildProperty, true);
+    for (int i = 0; i < children.size(); ++i) {
+        QAction* action = menu->addAction(QString("&%1 %2").arg(i + 1).arg(children[i]->windowTitle()));
+        action->setProperty(FirstChildProperty, true);
+        action->setData(first + static_cast<UINT>(i));
+        action->setCheckable(true);
+        action->setChecked(children[i] == area->activeSubWindow());
+    }
+}
+
+void CreateArea(HWND client, const CREATESTRUCT* create)
+{
+    auto* area = new QMdiArea(create->hwndParent ? ContainerOf(create->hwndParent) : nullptr);
+    AttachWidget(client, area);
+    area->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    auto* clientCreate = static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams);
+    if (clientCreate) {
+        area->setProperty(FirstChildProperty, clientCreate->idFirstChild);
+        if (QMenu* menu = QtMenuOf(static_cast<HMENU>(clientCreate->hWindowMenu)))
+            QObject::connect(menu, &QMenu::aboutToShow, area, [area, menu] { ListChildrenInMenu(area, menu); });
+    }
+    if (create->style & WS_VISIBLE)
+        area->show();
+}
+
 bool IsDefault(int value) { return value == CW_USEDEFAULT; }
 
 HWND CreateChild(HWND client, const MDICREATESTRUCT* create)
@@ -54,8 +105,13 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT* create)
     // The child shows the icon it reports for dragging, also when minimized.
     if (HICON icon = reinterpret_cast<HICON>(SendMessage(child, WM_QUERYDRAGICON, 0, 0)))
         sub->setWindowIcon(QtIconOf(icon));
-    if (!IsDefault(create->x) && !IsDefault(create->cx))
-        sub->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    // A child that asks for no size gets the system's: two thirds of the client, placed
+    // by the client unless a place is given.
+    QSize size = IsDefault(create->cx) ? area->viewport()->size() * 2 / 3
+                                       : QSize(std::max(create->cx, 0), std::max(create->cy, 0));
+    sub->resize(size);
+    if (!IsDefault(create->x))
+        sub->move(create->x, create->y);
     WidgetOf(child)->show();
     if (create->style & WS_MINIMIZE)
         sub->showMinimized();
@@ -83,15 +139,7 @@ LRESULT CALLBACK MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM 
     QMdiArea* area = AreaOf(client);
     QMdiSubWindow* sub = SubWindowOf(reinterpret_cast<HWND>(wParam));
     switch (message) {
-    case WM_CREATE: {
-        auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        auto* widget = new QMdiArea(create->hwndParent ? ContainerOf(create->hwndParent) : nullptr);
-        AttachWidget(client, widget);
-        widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
-        if (create->style & WS_VISIBLE)
-            widget->show();
-        return 0;
-    }
+    case WM_CREATE:         CreateArea(client, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_MDICREATE:      return reinterpret_cast<LRESULT>(CreateChild(client, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
     case WM_MDIDESTROY:     DestroyWindow(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_MDIACTIVATE:    if (sub) area->setActiveSubWindow(sub); return 0;
@@ -100,10 +148,20 @@ LRESULT CALLBACK MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM 
     case WM_MDITILE:        area->tileSubWindows(); return 0;
     case WM_MDICASCADE:     area->cascadeSubWindows(); return 0;
     case WM_MDIICONARRANGE: return ArrangeIcons(area);
-    case WM_MDIGETACTIVE:
-        return area->activeSubWindow() ? reinterpret_cast<LRESULT>(WindowOf(area->activeSubWindow()->widget())) : 0;
+    case WM_MDINEXT:        area->activateNextSubWindow(); return 0;
+    case WM_MDIGETACTIVE:   return reinterpret_cast<LRESULT>(ChildOf(area->activeSubWindow()));
     }
     return DefWindowProc(client, message, wParam, lParam);
+}
+
+// Qt moves the focus into a sub-window it restores; the program's focus stays where it was,
+// or goes where it was asked to go while the child was minimized.
+void ChangeState(HWND child, QMdiSubWindow* sub, void (QWidget::*show)())
+{
+    HWND focus = GetFocus();
+    (sub->*show)();
+    QCoreApplication::sendPostedEvents();
+    RestoreFocusWithin(child, focus);
 }
 
 void CloseChild(HWND child, QMdiSubWindow* sub)
@@ -134,8 +192,8 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SYSCOMMAND && sub) {
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE: sub->showMinimized(); return 0;
-        case SC_MAXIMIZE: sub->showMaximized(); return 0;
-        case SC_RESTORE:  sub->showNormal(); return 0;
+        case SC_MAXIMIZE: ChangeState(child, sub, &QMdiSubWindow::showMaximized); return 0;
+        case SC_RESTORE:  ChangeState(child, sub, &QMdiSubWindow::showNormal); return 0;
         case SC_CLOSE:    SendMessage(child, WM_CLOSE, 0, 0); return 0;
         }
     }
@@ -144,4 +202,27 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProc(child, message, wParam, lParam);
+}
+
+LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QMdiArea* area = AreaOf(client);
+    switch (message) {
+    case WM_COMMAND:
+        if (area && wParam >= FirstChildId(area) && wParam - FirstChildId(area) < static_cast<WPARAM>(area->subWindowList().size())) {
+            QMdiSubWindow* sub = area->subWindowList().at(static_cast<int>(wParam - FirstChildId(area)));
+            if (sub->isMinimized())
+                sub->showNormal();
+            area->setActiveSubWindow(sub);
+            return 0;
+        }
+        break;
+    case WM_SIZE: // the client fills the frame
+        MoveWindow(client, 0, 0, static_cast<int32_t>(LOWORD(lParam)), static_cast<int32_t>(HIWORD(lParam)), TRUE);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(frame);
+        return 0;
+    }
+    return DefWindowProc(frame, message, wParam, lParam);
 }

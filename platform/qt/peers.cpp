@@ -7,6 +7,7 @@
 namespace {
 
 constexpr char WindowProperty[] = "orlimoWindow";
+constexpr char ContainerProperty[] = "orlimoContainer";
 
 } // namespace
 
@@ -39,5 +40,14 @@ HWND WindowOf(const QObject* object)
 
 QWidget* ContainerOf(HWND window)
 {
-    return WidgetOf(window);
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return nullptr;
+    auto* container = widget->property(ContainerProperty).value<QWidget*>();
+    return container ? container : widget;
+}
+
+void SetContainer(QWidget* widget, QWidget* container)
+{
+    widget->setProperty(ContainerProperty, QVariant::fromValue(container));
 }

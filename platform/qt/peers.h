@@ -10,5 +10,7 @@ QWidget* WidgetOf(HWND window);
 void AttachWidget(HWND window, QWidget* widget);
 // The window that the widget, or the nearest of its parents, presents; null for none.
 HWND WindowOf(const QObject* object);
-// The widget that a window's children are placed in.
+// The widget that a window's children are placed in, and that is its client area: the
+// window's own widget, unless a container was set (a top-level window's central widget).
 QWidget* ContainerOf(HWND window);
+void SetContainer(QWidget* widget, QWidget* container);

@@ -90,6 +90,7 @@ constexpr UINT WM_MDITILE = 0x0226;
 constexpr UINT WM_MDICASCADE = 0x0227;
 constexpr UINT WM_MDIICONARRANGE = 0x0228;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
+constexpr UINT WM_MDINEXT = 0x0224;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
@@ -131,3 +132,44 @@ BOOL UpdateWindow(HWND window);
 
 HANDLE LocalLock(HANDLE memory);
 BOOL LocalUnlock(HANDLE memory);
+
+// Menus and accelerators.
+struct MenuObject;
+using HMENU = MenuObject*;
+struct AcceleratorObject;
+using HACCEL = AcceleratorObject*;
+
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_CHECKED = 0x0008;
+
+HMENU LoadMenu(HINSTANCE instance, const char* name);
+HMENU GetMenu(HWND window);
+HMENU GetSubMenu(HMENU menu, int position);
+UINT CheckMenuItem(HMENU menu, UINT command, UINT flags);
+UINT EnableMenuItem(HMENU menu, UINT command, UINT flags);
+UINT GetMenuState(HMENU menu, UINT command, UINT flags);
+
+HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
+int TranslateAccelerator(HWND window, HACCEL table, const MSG* message);
+BOOL TranslateMDISysAccel(HWND client, const MSG* message);
+LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Top-level windows.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
+BOOL ShowWindow(HWND window, int command);
+BOOL SetWindowText(HWND window, const char* text);
+
+// The clipboard.
+constexpr UINT CF_TEXT = 1;
+BOOL IsClipboardFormatAvailable(UINT format);

@@ -1,5 +1,12 @@
 // The widget of a window of the program's own classes: its paint, resize and click events
-// become WM_PAINT, WM_SIZE and a posted WM_LBUTTONDOWN to the window's procedure.
+// become WM_PAINT, WM_SIZE and a posted WM_LBUTTONDOWN to the window's procedure. A
+// top-level window is a main window around such a widget, with the class's menu bar and
+// icon, and a close from its title bar or system menu becomes WM_CLOSE to its procedure.
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWidget>
@@ -7,8 +14,13 @@
 #include "platform/core/presentation.h"
 #include "platform/core/strings.h"
 #include "platform/qt/input.h"
+#include "platform/qt/gdi.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/user.h"
+
+QIcon QtIconOf(HICON icon);
+Qt::CursorShape QtCursorShapeOf(HCURSOR cursor);
 
 namespace {
 
@@ -45,6 +57,32 @@ private:
     HWND window_;
 };
 
+class TopLevelWidget : public QMainWindow {
+public:
+    TopLevelWidget(HWND window, QSize outerSize) : window_(window), outerSize_(outerSize) { resize(outerSize); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        SendMessage(window_, WM_CLOSE, 0, 0);
+    }
+
+    // A window's size includes its frame, which is known only once it is shown.
+    void showEvent(QShowEvent* event) override
+    {
+        QMainWindow::showEvent(event);
+        if (!outerSize_.isValid())
+            return;
+        resize((outerSize_ - (frameGeometry().size() - size())).expandedTo(QSize(0, 0)));
+        outerSize_ = QSize();
+    }
+
+private:
+    HWND window_;
+    QSize outerSize_;
+};
+
 bool IsDefault(int value) { return value == CW_USEDEFAULT; }
 
 // The system classes make their widgets themselves.
@@ -55,19 +93,48 @@ bool IsSystemClass(const WNDCLASS* windowClass)
 
 } // namespace
 
+QWidget* CreateTopLevelWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create)
+{
+    // The system's size for a window that asks for none: three quarters of the screen.
+    QSize size = IsDefault(create->cx) ? QGuiApplication::primaryScreen()->availableSize() * 3 / 4
+                                       : QSize(std::max(create->cx, 0), std::max(create->cy, 0));
+    auto* top = new TopLevelWidget(window, size);
+    auto* client = new UserWindowWidget(window, top);
+    top->setCentralWidget(client);
+    SetContainer(top, client);
+    if (windowClass->lpszMenuName) {
+        if (HMENU menu = LoadMenu(create->hInstance, windowClass->lpszMenuName))
+            AttachMenuBar(window, top, menu);
+    }
+    if (windowClass->hIcon)
+        top->setWindowIcon(QtIconOf(static_cast<HICON>(windowClass->hIcon)));
+    client->setCursor(QtCursorShapeOf(static_cast<HCURSOR>(windowClass->hCursor)));
+    if (!IsDefault(create->x))
+        top->move(create->x, create->y);
+    return top;
+}
+
+QWidget* CreateChildWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create)
+{
+    auto* widget = new UserWindowWidget(window, ContainerOf(create->hwndParent));
+    if (windowClass->hCursor)
+        widget->setCursor(QtCursorShapeOf(static_cast<HCURSOR>(windowClass->hCursor)));
+    if (!IsDefault(create->x) && !IsDefault(create->cx))
+        widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    if (create->style & WS_VISIBLE)
+        widget->show();
+    return widget;
+}
+
 void CreateUserWindowWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create)
 {
     if (IsSystemClass(windowClass))
         return;
-    QWidget* parent = create->hwndParent ? ContainerOf(create->hwndParent) : nullptr;
-    auto* widget = new UserWindowWidget(window, parent);
+    QWidget* widget = create->hwndParent ? CreateChildWidget(window, windowClass, create)
+                                         : CreateTopLevelWidget(window, windowClass, create);
     AttachWidget(window, widget);
     if (create->lpszName)
         widget->setWindowTitle(TextFromWindows1252(create->lpszName));
-    if (!IsDefault(create->x) && !IsDefault(create->cx))
-        widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
-    if (parent && (create->style & WS_VISIBLE))
-        widget->show();
 }
 
 void DestroyWindowWidget(HWND window)

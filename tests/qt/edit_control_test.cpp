@@ -79,8 +79,8 @@ std::string LineOf(HWND edit, LPARAM line, WORD room = 1000)
 {
     std::vector<char> buffer(room + 2u, '#');
     memcpy(buffer.data(), &room, sizeof room);
-    auto count = static_cast<size_t>(Send(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer.data())));
-    return std::string(buffer.data(), count);
+    LRESULT count = Send(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), static_cast<size_t>(count));
 }
 
 std::vector<std::string> LinesOf(HWND edit)
@@ -230,8 +230,9 @@ TEST_F(EditControl, LogLinesAreSeparatedByTwoCharacterBreaksAndMissingLinesStart
                 auto length = static_cast<LRESULT>(c.lines[line].size());
                 EXPECT_EQ(Send(log, EM_LINEINDEX, line), start);
                 EXPECT_EQ(Send(log, EM_LINELENGTH, static_cast<WPARAM>(start)), length);
-                // The break's own characters belong to the line they end.
-                EXPECT_EQ(Send(log, EM_LINELENGTH, static_cast<WPARAM>(start + length)), length);
+                // Both characters of the break belong to the line they end.
+                for (LRESULT at : {start + length, start + length + 1})
+                    EXPECT_EQ(Send(log, EM_LINELENGTH, static_cast<WPARAM>(at)), length);
                 EXPECT_EQ(LineOf(log, static_cast<LPARAM>(line)), c.lines[line]);
                 start += length + 2;
             }
@@ -443,8 +444,10 @@ TEST_F(EditControl, LongLinesOfAWrappingLogCountAsTheirDisplayLines)
         for (LRESULT line = ShortLines; line < after; ++line) {
             LRESULT start = Send(wrapped, EM_LINEINDEX, static_cast<WPARAM>(line));
             EXPECT_EQ(start, longStart + static_cast<LRESULT>(joined.size())) << "line " << line;
-            EXPECT_EQ(Send(wrapped, EM_LINELENGTH, static_cast<WPARAM>(start + 1)),
-                      static_cast<LRESULT>(lines[static_cast<size_t>(line)].size()));
+            // The first character of a wrapped line is that line's, not the one before.
+            for (LRESULT at : {start, start + 1})
+                EXPECT_EQ(Send(wrapped, EM_LINELENGTH, static_cast<WPARAM>(at)),
+                          static_cast<LRESULT>(lines[static_cast<size_t>(line)].size()));
             joined += lines[static_cast<size_t>(line)];
         }
         EXPECT_EQ(joined, longLine);
@@ -488,8 +491,9 @@ TEST_F(EditControl, PastedTextBecomesWindows1252WithQuestionMarksAndProgramLineB
         EXPECT_EQ(TextOf(edit), c.expected);
         EXPECT_EQ(Send(edit, WM_GETTEXTLENGTH), static_cast<LRESULT>(strlen(c.expected)));
         // What the user sees is what the program reads.
-        QString shown = c.style & ES_MULTILINE ? TextWidgetOf(edit)->toPlainText().replace(u'\n', QStringLiteral("\r\n"))
-                                               : qobject_cast<QLineEdit*>(WidgetOf(edit))->text();
+        QString shown = c.style & ES_MULTILINE
+                            ? TextWidgetOf(edit)->toPlainText().replace(u'\n', QStringLiteral("\r\n"))
+                            : qobject_cast<QLineEdit*>(WidgetOf(edit))->text();
         EXPECT_EQ(shown, TextFromWindows1252(c.expected));
         DestroyWindow(edit);
     }

@@ -230,11 +230,11 @@ protected:
     {
         window = CreateWindow(kClassName, "", 0, 0, 0, kWidth, kHeight, nullptr, 0, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
-        widget = WidgetOf(window);
+        widget = ContainerOf(window); // the client area of the top-level window
         ASSERT_NE(widget, nullptr);
-        widget->setAttribute(Qt::WA_DontShowOnScreen);
+        WidgetOf(window)->setAttribute(Qt::WA_DontShowOnScreen);
+        WidgetOf(window)->show();
         widget->resize(kWidth, kHeight);
-        widget->show();
     }
 
     void TearDown() override

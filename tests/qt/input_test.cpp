@@ -153,10 +153,11 @@ TEST(Windows1252, TextCrossesBothWaysAndUnknownCharactersBecomeQuestionMarks)
         {"é", "\xE9"},
         {"„quoted“", "\x84quoted\x93"},
         {"中", "?"},
+        {"a\U0001F600b", "a?b"},
     };
     for (const TextCase& text : cases) {
         EXPECT_EQ(Windows1252FromText(QString::fromUtf8(text.utf8)), text.windows1252) << text.utf8;
-        if (text.windows1252 != "?") {
+        if (!text.windows1252.contains('?')) {
             EXPECT_EQ(TextFromWindows1252(text.windows1252), QString::fromUtf8(text.utf8)) << text.utf8;
         }
     }

@@ -1,0 +1,64 @@
+// Accelerators: a key of the program's table, pressed without modifier keys, becomes
+// WM_COMMAND to the window before the key reaches any control. The MDI client's own keys
+// (Ctrl+F4 closes the active child, Ctrl+F6 moves to the next one) come first.
+#include <QKeyEvent>
+
+#include "platform/qt/input.h"
+#include "platform/qt/user.h"
+#include "resources/menus.h"
+
+struct AcceleratorObject {
+    const AcceleratorTableResource* table;
+};
+
+namespace {
+
+constexpr WPARAM VK_F4 = 0x73;
+constexpr WPARAM VK_F6 = 0x75;
+constexpr LPARAM FromAccelerator = 1;
+
+Qt::KeyboardModifiers ModifiersOf(const MSG* message)
+{
+    const QKeyEvent* event = KeyEventOf(message);
+    // Keypad keys carry a modifier of their own that is no key the user holds.
+    return event ? event->modifiers() & ~Qt::KeypadModifier : Qt::NoModifier;
+}
+
+} // namespace
+
+HACCEL LoadAccelerators(HINSTANCE, const char* name)
+{
+    const AcceleratorTableResource* table = FindAcceleratorResource(name);
+    return table ? new AcceleratorObject{table} : nullptr;
+}
+
+int TranslateAccelerator(HWND window, HACCEL table, const MSG* message)
+{
+    if (!table || message->message != WM_KEYDOWN || ModifiersOf(message) != Qt::NoModifier)
+        return 0;
+    for (const AcceleratorResource& entry : table->table->entries) {
+        if (entry.virtualKey == message->wParam) {
+            SendMessage(window, WM_COMMAND, entry.command, FromAccelerator);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+BOOL TranslateMDISysAccel(HWND client, const MSG* message)
+{
+    if (message->message != WM_KEYDOWN || ModifiersOf(message) != Qt::ControlModifier)
+        return FALSE;
+    auto active = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0));
+    if (!active)
+        return FALSE;
+    if (message->wParam == VK_F4) {
+        SendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    }
+    if (message->wParam == VK_F6) {
+        SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(active), 0);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,183 @@
+// Counting in an edit control's widget: Qt counts a line break as one position, the
+// program as the two characters "\r\n"; a block that Qt wraps at the widget's width is
+// several lines, laid out here when Qt has not laid it out yet.
+#include <QLineEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "platform/qt/edit_control.h"
+#include "platform/qt/input.h"
+
+namespace {
+
+int SizeOf(const QString& text)
+{
+    return static_cast<int>(text.size());
+}
+
+int IndexOfPosition(const QTextDocument* document, int position)
+{
+    return position + document->findBlock(position).blockNumber();
+}
+
+// The block whose first character has the last index not after index: block k's first
+// character is at position p and index p + k.
+int PositionOfIndex(const QTextDocument* document, int index)
+{
+    int low = 0;
+    int high = document->blockCount() - 1;
+    while (low < high) {
+        int middle = (low + high + 1) / 2;
+        if (document->findBlockByNumber(middle).position() + middle <= index)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QTextBlock block = document->findBlockByNumber(low);
+    return block.position() + std::clamp(index - (block.position() + low), 0, block.length() - 1);
+}
+
+// Qt lays out what it paints and what sizes the scroll bar; every other block counts as
+// one line until it is laid out. Afterwards the document's line numbers are exact.
+void LayOutAll(QPlainTextEdit* text)
+{
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(text->document()->documentLayout());
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+        layout->ensureBlockLayout(block);
+}
+
+EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
+{
+    QTextLine line = block.layout()->lineAt(lineInBlock);
+    return EditLine{block.position() + block.blockNumber() + line.textStart(), line.textLength()};
+}
+
+// Scrolls the caret into view after the change, or leaves the view where it was.
+template <typename Change>
+void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
+{
+    int across = text->horizontalScrollBar()->value();
+    int down = text->verticalScrollBar()->value();
+    change();
+    if (!keepView) {
+        text->ensureCursorVisible();
+        return;
+    }
+    text->horizontalScrollBar()->setValue(across);
+    text->verticalScrollBar()->setValue(down);
+}
+
+} // namespace
+
+QByteArray TextOf(const EditWidget& edit)
+{
+    if (edit.line)
+        return Windows1252FromText(edit.line->text());
+    QByteArray text;
+    QTextDocument* document = edit.text->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            text += "\r\n";
+        text += Windows1252FromText(block.text());
+    }
+    return text;
+}
+
+int LengthOf(const EditWidget& edit)
+{
+    if (edit.line)
+        return SizeOf(edit.line->text());
+    const QTextDocument* document = edit.text->document();
+    return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
+int LineCountOf(const EditWidget& edit)
+{
+    if (edit.line)
+        return 1;
+    LayOutAll(edit.text);
+    return edit.text->document()->lineCount();
+}
+
+std::optional<EditLine> LineAt(const EditWidget& edit, int64_t line)
+{
+    if (line < 0 || line >= LineCountOf(edit))
+        return std::nullopt;
+    if (edit.line)
+        return EditLine{0, SizeOf(edit.line->text())};
+    QTextBlock block = edit.text->document()->findBlockByLineNumber(static_cast<int>(line));
+    return LineOfBlock(block, static_cast<int>(line) - block.firstLineNumber());
+}
+
+EditLine LineHolding(const EditWidget& edit, int index)
+{
+    if (edit.line)
+        return EditLine{0, SizeOf(edit.line->text())};
+    LayOutAll(edit.text);
+    QTextDocument* document = edit.text->document();
+    int position = PositionOfIndex(document, index);
+    QTextBlock block = document->findBlock(position);
+    return LineOfBlock(block, block.layout()->lineForTextPosition(position - block.position()).lineNumber());
+}
+
+QByteArray TextOfLine(const EditWidget& edit, const EditLine& line)
+{
+    if (edit.line)
+        return Windows1252FromText(edit.line->text().mid(line.start, line.length));
+    QTextDocument* document = edit.text->document();
+    QTextBlock block = document->findBlock(PositionOfIndex(document, line.start));
+    int offset = line.start - (block.position() + block.blockNumber());
+    return Windows1252FromText(block.text().mid(offset, line.length));
+}
+
+int CaretOf(const EditWidget& edit)
+{
+    if (edit.line)
+        return edit.line->cursorPosition();
+    return IndexOfPosition(edit.text->document(), edit.text->textCursor().position());
+}
+
+EditSelection SelectionOf(const EditWidget& edit)
+{
+    if (edit.line) {
+        if (!edit.line->hasSelectedText())
+            return {edit.line->cursorPosition(), edit.line->cursorPosition()};
+        return {edit.line->selectionStart(), edit.line->selectionEnd()};
+    }
+    QTextCursor cursor = edit.text->textCursor();
+    const QTextDocument* document = edit.text->document();
+    return {IndexOfPosition(document, cursor.selectionStart()), IndexOfPosition(document, cursor.selectionEnd())};
+}
+
+void Select(const EditWidget& edit, int start, int end, bool keepView)
+{
+    int length = LengthOf(edit);
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::min(end, length);
+    if (edit.line) {
+        edit.line->setSelection(start, end - start);
+        return;
+    }
+    QTextDocument* document = edit.text->document();
+    QTextCursor cursor(document);
+    cursor.setPosition(PositionOfIndex(document, start));
+    cursor.setPosition(PositionOfIndex(document, end), QTextCursor::KeepAnchor);
+    ChangeTextCursor(edit.text, keepView, [&] { edit.text->setTextCursor(cursor); });
+}
+
+void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView)
+{
+    if (edit.line) {
+        edit.line->insert(text);
+        return;
+    }
+    ChangeTextCursor(edit.text, keepView, [&] {
+        QTextCursor cursor = edit.text->textCursor();
+        cursor.insertText(text);
+        edit.text->setTextCursor(cursor);
+    });
+}

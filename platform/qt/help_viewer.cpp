@@ -1,0 +1,418 @@
+// WinHelp: the program's own help viewer, one top-level window of Qt's own per process.
+// It reads the help file afresh for each request: HTML whose <section id> elements are
+// the topics (the first is the contents), with a context number and search keywords as
+// attributes. Help on using the viewer is a page built in here.
+#include "platform/qt/help.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+
+#include "platform/core/message_box.h"
+#include "platform/qt/input.h"
+
+namespace {
+
+struct HelpTopic {
+    QString id;
+    QString title;
+    QString page; // the section's own HTML
+    int context = 0;
+    QStringList keywords;
+};
+
+struct HelpFile {
+    QString title;
+    QList<HelpTopic> topics;
+};
+
+constexpr QRegularExpression::PatternOptions HtmlPattern =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+QString PlainTextOf(const QString& html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+}
+
+QString AttributeOf(const QString& attributes, const QString& name)
+{
+    QRegularExpression pattern("(?:^|\\s)" + QRegularExpression::escape(name) + "\\s*=\\s*\"([^\"]*)\"", HtmlPattern);
+    return PlainTextOf(pattern.match(attributes).captured(1));
+}
+
+HelpTopic TopicOf(const QString& attributes, const QString& page)
+{
+    static const QRegularExpression heading("<h1[^>]*>(.*?)</h1>", HtmlPattern);
+    HelpTopic topic;
+    topic.id = AttributeOf(attributes, "id");
+    topic.title = PlainTextOf(heading.match(page).captured(1));
+    topic.page = page;
+    topic.context = AttributeOf(attributes, "data-context").toInt();
+    for (const QString& keyword : AttributeOf(attributes, "data-keywords").split(';', Qt::SkipEmptyParts))
+        if (!keyword.trimmed().isEmpty())
+            topic.keywords.append(keyword.trimmed());
+    if (topic.title.isEmpty())
+        topic.title = topic.id;
+    return topic;
+}
+
+HelpFile ParseHelpFile(const QString& text)
+{
+    static const QRegularExpression title("<title>(.*?)</title>", HtmlPattern);
+    static const QRegularExpression section("<section(\\s[^>]*)>(.*?)</section>", HtmlPattern);
+    static const QRegularExpression comment("<!--.*?-->", HtmlPattern);
+    const QString html = QString(text).remove(comment);
+    HelpFile help{PlainTextOf(title.match(html).captured(1)), {}};
+    for (const QRegularExpressionMatch& match : section.globalMatch(html)) {
+        HelpTopic topic = TopicOf(match.captured(1), match.captured(2));
+        if (!topic.id.isEmpty())
+            help.topics.append(topic);
+    }
+    return help;
+}
+
+// A file that cannot be read, or that holds no topic, is named in a message box.
+bool ReadHelpFile(HWND owner, const char* path, HelpFile* help)
+{
+    QFile file(QFile::decodeName(path ? path : ""));
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    } else {
+        *help = ParseHelpFile(QString::fromUtf8(file.readAll()));
+        if (file.error() != QFileDevice::NoError)
+            problem = file.errorString();
+        else if (help->topics.isEmpty())
+            problem = "it holds no help topics";
+    }
+    if (problem.isEmpty())
+        return true;
+    std::string text = std::string("Cannot open the help file ") + (path ? path : "") + ": " + problem.toStdString();
+    MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+const char UsingHelpPage[] = R"(
+<h1>Using Help</h1>
+<p>The help window shows one topic at a time. Underlined words are links: click one to go
+to the topic it names.</p>
+<h2>The buttons</h2>
+<table border="1" cellpadding="4" cellspacing="0">
+<tr><td><b>Contents</b></td><td>shows the list of the program's help topics.</td></tr>
+<tr><td><b>Search</b></td><td>opens or closes the keyword list beside the topic.</td></tr>
+<tr><td><b>Back</b></td><td>returns to the topic you saw before this one.</td></tr>
+<tr><td><b>Using Help</b></td><td>shows this page.</td></tr>
+</table>
+<p>Each button can also be pressed with Alt and its underlined letter.</p>
+<h2>Searching for a word</h2>
+<ol>
+<li>Press <b>Search</b> (the program's Help menu has <i>Search for Help on...</i> for the same).</li>
+<li>Type the first letters of the word you are looking for. The list moves to the first
+keyword that begins with them; Up and Down move through the list.</li>
+<li>Press Enter, or double-click a keyword, to show its topic.</li>
+</ol>
+<h2>Moving around</h2>
+<p>Scroll with the scroll bar, the mouse wheel, or Page Up and Page Down once you have
+clicked into the text. Tab moves among the buttons, the search field, the keyword list and
+the text; in the text, Tab steps through the links and Enter follows the marked one.</p>
+<h2>Closing</h2>
+<p>Close the help window as any other window. It stays out of the program's way: the
+program goes on working while it is open, and it closes by itself when the program ends.</p>
+)";
+
+const QUrl UsingHelpUrl("viewer:using-help");
+
+QUrl TopicUrl(const QString& id)
+{
+    return QUrl("topic:" + id);
+}
+
+QUrl ContentsUrl(const HelpFile& help)
+{
+    return TopicUrl(help.topics.front().id);
+}
+
+// The first topic that passes the test, or else the contents.
+template <typename Test>
+const HelpTopic& TopicWhere(const HelpFile& help, Test test)
+{
+    auto topic = std::find_if(help.topics.begin(), help.topics.end(), test);
+    return topic == help.topics.end() ? help.topics.front() : *topic;
+}
+
+// Serves the pages: topics of the help file by their id, and the page on using help.
+class TopicBrowser : public QTextBrowser {
+public:
+    HelpFile help;
+
+    // An id that the file lacks shows the contents.
+    QString PageOf(const QString& id) const
+    {
+        if (help.topics.isEmpty())
+            return {};
+        return TopicWhere(help, [&id](const HelpTopic& topic) { return topic.id == id; }).page;
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& url) override
+    {
+        if (url.scheme() == "topic")
+            return PageOf(url.path());
+        if (url.scheme() == UsingHelpUrl.scheme())
+            return QString(UsingHelpPage);
+        return QTextBrowser::loadResource(type, url);
+    }
+};
+
+class HelpViewer : public QWidget {
+public:
+    HelpViewer();
+    void SetHelpFile(const HelpFile& help);
+    void ShowPage(const QUrl& url);
+    void ShowContext(int context);
+    void OpenSearch(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BringToFront();
+    void ShowLink(const QUrl& url);
+    void FillKeywords();
+    void SelectKeyword(const QString& key);
+    void MoveKeyword(int step);
+    void ShowChosenKeyword();
+
+    TopicBrowser* browser;
+    QWidget* searchPanel;
+    QLineEdit* searchField;
+    QListWidget* keywordList;
+    QPushButton* contentsButton;
+    QPushButton* searchButton;
+};
+
+HelpViewer::HelpViewer()
+    : QWidget(nullptr, Qt::Window), browser(new TopicBrowser), searchPanel(new QWidget), searchField(new QLineEdit),
+      keywordList(new QListWidget), contentsButton(new QPushButton("&Contents")),
+      searchButton(new QPushButton("&Search"))
+{
+    setObjectName("helpViewer");
+    setWindowTitle("Help");
+    resize(760, 560);
+    auto* backButton = new QPushButton("&Back");
+    auto* usingHelpButton = new QPushButton("&Using Help");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {contentsButton, searchButton, backButton, usingHelpButton})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    auto* searchLabel = new QLabel("&Type a word, or choose one from the list:");
+    searchLabel->setWordWrap(true);
+    searchLabel->setBuddy(searchField);
+    auto* searchLayout = new QVBoxLayout(searchPanel);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->addWidget(searchLabel);
+    searchLayout->addWidget(searchField);
+    searchLayout->addWidget(keywordList);
+    searchPanel->hide();
+    searchField->setObjectName("helpSearchField");
+    keywordList->setObjectName("helpKeywords");
+    browser->setObjectName("helpBrowser");
+    browser->setOpenLinks(false);
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(searchPanel);
+    splitter->addWidget(browser);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter);
+
+    searchButton->setCheckable(true);
+    backButton->setEnabled(false);
+    connect(contentsButton, &QPushButton::clicked, this, [this] { ShowPage(ContentsUrl(browser->help)); });
+    connect(searchButton, &QPushButton::toggled, searchPanel, &QWidget::setVisible);
+    connect(backButton, &QPushButton::clicked, browser, &QTextBrowser::backward);
+    connect(browser, &QTextBrowser::backwardAvailable, backButton, &QPushButton::setEnabled);
+    connect(usingHelpButton, &QPushButton::clicked, this, [this] { ShowPage(UsingHelpUrl); });
+    connect(browser, &QTextBrowser::anchorClicked, this, &HelpViewer::ShowLink);
+    connect(searchField, &QLineEdit::textChanged, this, &HelpViewer::SelectKeyword);
+    connect(searchField, &QLineEdit::returnPressed, this, &HelpViewer::ShowChosenKeyword);
+    connect(keywordList, &QListWidget::itemActivated, this, &HelpViewer::ShowChosenKeyword);
+    searchField->installEventFilter(this);
+    SetHelpFile({});
+}
+
+void HelpViewer::SetHelpFile(const HelpFile& help)
+{
+    browser->help = help;
+    setWindowTitle(help.title.isEmpty() ? "Help" : help.title);
+    contentsButton->setEnabled(!help.topics.isEmpty());
+    searchButton->setEnabled(!help.topics.isEmpty());
+    FillKeywords();
+}
+
+void HelpViewer::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+// The same page again is read afresh: the help file may have changed since.
+void HelpViewer::ShowPage(const QUrl& url)
+{
+    if (browser->source() == url)
+        browser->reload();
+    else
+        browser->setSource(url, QTextDocument::HtmlResource);
+    BringToFront();
+}
+
+void HelpViewer::ShowContext(int context)
+{
+    auto hasContext = [context](const HelpTopic& topic) { return topic.context != 0 && topic.context == context; };
+    ShowPage(TopicUrl(TopicWhere(browser->help, hasContext).id));
+}
+
+void HelpViewer::OpenSearch(const QString& key)
+{
+    ShowPage(browser->source().isEmpty() ? ContentsUrl(browser->help) : browser->source());
+    searchButton->setChecked(true);
+    // The list can scroll to a keyword only once it has its size.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    searchField->setText(key);
+    SelectKeyword(key);
+    searchField->setFocus();
+}
+
+// Links inside a topic name other topics as "#id".
+void HelpViewer::ShowLink(const QUrl& url)
+{
+    ShowPage(TopicUrl(url.hasFragment() ? url.fragment() : url.path()));
+}
+
+// Every topic's title and keywords, in alphabetical order; a keyword that several topics
+// share is told apart by their titles.
+void HelpViewer::FillKeywords()
+{
+    struct Entry {
+        QString keyword;
+        const HelpTopic* topic;
+    };
+    QList<Entry> entries;
+    QHash<QString, int> uses;
+    for (const HelpTopic& topic : browser->help.topics)
+        for (const QString& keyword : QStringList(topic.title) + topic.keywords) {
+            entries.append({keyword, &topic});
+            uses[keyword.toLower()]++;
+        }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.keyword.compare(b.keyword, Qt::CaseInsensitive) < 0;
+    });
+    keywordList->clear();
+    for (const Entry& entry : entries) {
+        bool shared = uses[entry.keyword.toLower()] > 1;
+        auto* item = new QListWidgetItem(shared ? entry.keyword + " (" + entry.topic->title + ")" : entry.keyword);
+        item->setData(Qt::UserRole, entry.topic->id);
+        keywordList->addItem(item);
+    }
+}
+
+void HelpViewer::SelectKeyword(const QString& key)
+{
+    for (int row = 0; row < keywordList->count(); ++row)
+        if (keywordList->item(row)->text().startsWith(key, Qt::CaseInsensitive)) {
+            keywordList->setCurrentRow(row);
+            keywordList->scrollToItem(keywordList->item(row), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    keywordList->setCurrentRow(-1);
+}
+
+void HelpViewer::MoveKeyword(int step)
+{
+    int row = std::clamp(keywordList->currentRow() + step, 0, keywordList->count() - 1);
+    keywordList->setCurrentRow(row);
+}
+
+void HelpViewer::ShowChosenKeyword()
+{
+    if (QListWidgetItem* item = keywordList->currentItem())
+        ShowPage(TopicUrl(item->data(Qt::UserRole).toString()));
+}
+
+// Up and Down in the search field walk the keyword list.
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == searchField && event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            MoveKeyword(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QPointer<HelpViewer> Viewer;
+
+HelpViewer* TheViewer()
+{
+    if (!Viewer)
+        Viewer = new HelpViewer;
+    return Viewer;
+}
+
+// The search key comes as a pointer to a text, or none.
+QString SearchKeyOf(uintptr_t data)
+{
+    return data ? TextFromWindows1252(reinterpret_cast<const char*>(data)) : QString();
+}
+
+// The commands that show the help file's topics read it first.
+BOOL ShowFromFile(HWND owner, const char* helpFile, UINT command, uintptr_t data)
+{
+    HelpFile help;
+    if (!ReadHelpFile(owner, helpFile, &help))
+        return FALSE;
+    HelpViewer* viewer = TheViewer();
+    viewer->SetHelpFile(help);
+    switch (command) {
+    case HELP_CONTENTS:   viewer->ShowPage(ContentsUrl(help)); break;
+    case HELP_CONTEXT:    viewer->ShowContext(static_cast<int>(data)); break;
+    case HELP_PARTIALKEY: viewer->OpenSearch(SearchKeyOf(data)); break;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL WinHelp(HWND owner, const char* helpFile, UINT command, uintptr_t data)
+{
+    switch (command) {
+    case HELP_CONTENTS:
+    case HELP_CONTEXT:
+    case HELP_PARTIALKEY: return ShowFromFile(owner, helpFile, command, data);
+    case HELP_HELPONHELP: TheViewer()->ShowPage(UsingHelpUrl); return TRUE;
+    case HELP_QUIT:       delete Viewer; return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,144 @@
+// Menus: a menu resource loaded into a tree of popups whose items are QActions keyed by
+// command. Opening a popup sends WM_INITMENUPOPUP to the owner first; choosing an item
+// posts WM_COMMAND. Check marks and grayed items are the actions' own states.
+#include "platform/qt/menus.h"
+
+#include <QMenuBar>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/input.h"
+#include "resources/menus.h"
+
+struct MenuObject {
+    QMenu* popup = nullptr;                       // a popup's own menu
+    std::vector<std::unique_ptr<MenuObject>> popups; // a menu bar's popups
+    HWND owner = nullptr;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<MenuObject>> LoadedMenus;
+
+std::unique_ptr<MenuObject> BuildPopup(const PopupResource& resource)
+{
+    auto popup = std::make_unique<MenuObject>();
+    popup->popup = new QMenu(TextFromWindows1252(resource.text));
+    for (const MenuItemResource& item : resource.items) {
+        if (!item.text) {
+            popup->popup->addSeparator();
+            continue;
+        }
+        QAction* action = popup->popup->addAction(TextFromWindows1252(item.text));
+        action->setData(item.command);
+    }
+    return popup;
+}
+
+QAction* FindAction(HMENU menu, UINT command)
+{
+    if (!menu)
+        return nullptr;
+    if (menu->popup) {
+        for (QAction* action : menu->popup->actions())
+            if (!action->isSeparator() && action->data().toUInt() == command)
+                return action;
+    }
+    for (auto& popup : menu->popups)
+        if (QAction* action = FindAction(popup.get(), command))
+            return action;
+    return nullptr;
+}
+
+UINT StateOf(const QAction* action)
+{
+    return (action->isChecked() ? MF_CHECKED : MF_UNCHECKED) | (action->isEnabled() ? MF_ENABLED : MF_GRAYED);
+}
+
+void ConnectPopup(MenuObject* popup, int position)
+{
+    QObject::connect(popup->popup, &QMenu::aboutToShow, [popup, position] {
+        SendMessage(popup->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                    MAKELONG(static_cast<uint32_t>(position), 0));
+    });
+    QObject::connect(popup->popup, &QMenu::triggered, [popup](QAction* action) {
+        // Check marks change only through CheckMenuItem: undo Qt's own toggle.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        PostMessage(popup->owner, WM_COMMAND, action->data().toUInt(), 0);
+    });
+}
+
+} // namespace
+
+HMENU LoadMenu(HINSTANCE, const char* name)
+{
+    const MenuResource* resource = FindMenuResource(name);
+    if (!resource)
+        return nullptr;
+    auto menu = std::make_unique<MenuObject>();
+    for (const PopupResource& popup : resource->popups)
+        menu->popups.push_back(BuildPopup(popup));
+    LoadedMenus.push_back(std::move(menu));
+    return LoadedMenus.back().get();
+}
+
+void AttachMenuBar(HWND window, QMainWindow* widget, HMENU menu)
+{
+    menu->owner = window;
+    for (size_t position = 0; position < menu->popups.size(); ++position) {
+        MenuObject* popup = menu->popups[position].get();
+        popup->owner = window;
+        widget->menuBar()->addMenu(popup->popup);
+        ConnectPopup(popup, static_cast<int>(position));
+    }
+}
+
+QMenu* QtMenuOf(HMENU popup)
+{
+    return popup ? popup->popup : nullptr;
+}
+
+HMENU GetMenu(HWND window)
+{
+    for (auto& menu : LoadedMenus)
+        if (menu->owner == window)
+            return menu.get();
+    return nullptr;
+}
+
+HMENU GetSubMenu(HMENU menu, int position)
+{
+    if (!menu || position < 0 || static_cast<size_t>(position) >= menu->popups.size())
+        return nullptr;
+    return menu->popups[static_cast<size_t>(position)].get();
+}
+
+UINT CheckMenuItem(HMENU menu, UINT command, UINT flags)
+{
+    QAction* action = FindAction(menu, command);
+    if (!action)
+        return static_cast<UINT>(-1);
+    UINT previous = action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
+    // An item shows a check box only once it has been checked.
+    if (flags & MF_CHECKED)
+        action->setCheckable(true);
+    action->setChecked(flags & MF_CHECKED);
+    return previous;
+}
+
+UINT EnableMenuItem(HMENU menu, UINT command, UINT flags)
+{
+    QAction* action = FindAction(menu, command);
+    if (!action)
+        return static_cast<UINT>(-1);
+    UINT previous = action->isEnabled() ? MF_ENABLED : MF_GRAYED;
+    action->setEnabled(!(flags & MF_GRAYED));
+    return previous;
+}
+
+UINT GetMenuState(HMENU menu, UINT command, UINT)
+{
+    QAction* action = FindAction(menu, command);
+    return action ? StateOf(action) : static_cast<UINT>(-1);
+}

@@ -1,0 +1,36 @@
+// Showing top-level windows and setting window texts. The window procedure sees the text
+// first (a pane writes it into its log); a top-level window then shows it as its title.
+#include <QWidget>
+
+#include "platform/qt/input.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/user.h"
+
+BOOL ShowWindow(HWND window, int command)
+{
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return FALSE;
+    BOOL wasVisible = widget->isVisible();
+    switch (command) {
+    case SW_HIDE:          widget->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:      widget->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: widget->showMaximized(); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:       widget->showNormal(); break;
+    default:               widget->show(); break;
+    }
+    if (widget->isWindow() && command != SW_HIDE && command != SW_MINIMIZE)
+        widget->activateWindow();
+    return wasVisible;
+}
+
+BOOL SetWindowText(HWND window, const char* text)
+{
+    SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    QWidget* widget = WidgetOf(window);
+    if (widget && widget->isWindow())
+        widget->setWindowTitle(TextFromWindows1252(text));
+    return widget != nullptr;
+}

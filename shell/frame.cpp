@@ -1,0 +1,109 @@
+// The frame window: the command table, the Edit menu's enabling, font and clear requests
+// handed to both panes, switching panes with Tab, and the exit save at destruction.
+#include "engine/front_end.h"
+#include "panes/pane_window.h"
+#include "platform/qt/help.h"
+#include "shell/desktop.h"
+#include "shell/layout.h"
+#include "shell/settings.h"
+#include "shell/worksheet.h"
+
+namespace {
+
+constexpr int EditMenuPosition = 1;
+constexpr UINT SaveLayoutCommand = 2003;
+
+void PostToFocus(HWND, UINT message) { PostMessage(GetFocus(), message, 0, 0); }
+
+void ToggleSaveLayout(HWND frame)
+{
+    HMENU menu = GetMenu(frame);
+    bool checked = GetMenuState(menu, SaveLayoutCommand, MF_BYCOMMAND) & MF_CHECKED;
+    CheckMenuItem(menu, SaveLayoutCommand, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+}
+
+// Tab: input line, Command pane's log, Variables pane's log, input line again; a minimized
+// or maximized pane on the way is restored.
+void SwitchPanes()
+{
+    HWND focus = GetFocus();
+    if (focus && GetDlgCtrlID(focus) == CommandLogId) {
+        PostMessage(VariablesPane, WM_SYSCOMMAND, SC_RESTORE, 0);
+        SetFocus(VariablesPane);
+    } else {
+        PostMessage(CommandPane, WM_SYSCOMMAND, SC_RESTORE, 0);
+        PostMessage(CommandPane, WM_COMMAND, SwitchFocusCommand, 0);
+    }
+}
+
+void ShowHelp(HWND frame, UINT command, uintptr_t data)
+{
+    WinHelp(frame, ModulePathWithExt("hlp"), command, data);
+}
+
+void FrameCommand(HWND frame, WPARAM command)
+{
+    switch (command) {
+    case WM_MDITILE:
+    case WM_MDICASCADE:
+    case WM_MDIICONARRANGE: SendMessage(MdiClient, static_cast<UINT>(command), 0, 0); break;
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_UNDO:           PostToFocus(frame, static_cast<UINT>(command)); break;
+    case 1001:              NewWorksheet(); break;
+    case 1006:              SendMessage(frame, WM_CLOSE, 0, 0); break;
+    case SaveLayoutCommand: ToggleSaveLayout(frame); break;
+    case SwitchFocusCommand: SwitchPanes(); break;
+    case 3001:              ShowHelp(frame, HELP_CONTENTS, 0); break;
+    case 3002:              WinHelp(frame, nullptr, HELP_HELPONHELP, 0); break;
+    case 3004:              ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
+    default:                DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
+    }
+}
+
+UINT EnabledIf(bool enabled) { return MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED); }
+
+// A pane that itself has the focus answers the selection and undo questions with 0 (the
+// selection message shares its number with the pane key message), so all four gray.
+void SetEditMenuStates(HWND frame, LPARAM position)
+{
+    if (LOWORD(position) != EditMenuPosition || HIWORD(position) != 0)
+        return;
+    HMENU menu = GetMenu(frame);
+    HWND focus = GetFocus();
+    LRESULT selection = SendMessage(focus, EM_GETSEL, 0, 0);
+    bool selected = LOWORD(selection) != HIWORD(selection);
+    bool inputLine = focus && GetDlgCtrlID(focus) == InputLineId;
+    EnableMenuItem(menu, WM_COPY, EnabledIf(selected));
+    EnableMenuItem(menu, WM_CUT, EnabledIf(inputLine && selected));
+    EnableMenuItem(menu, WM_UNDO, EnabledIf(SendMessage(focus, EM_CANUNDO, 0, 0) != 0));
+    EnableMenuItem(menu, WM_PASTE, EnabledIf(inputLine && IsClipboardFormatAvailable(CF_TEXT)));
+}
+
+void SendToBothPanes(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SendMessage(CommandPane, message, wParam, lParam);
+    SendMessage(VariablesPane, message, wParam, lParam);
+}
+
+void DestroyFrame(HWND frame)
+{
+    if (StartupComplete)
+        SaveLayoutAndQuit(frame);
+    DeleteObject(CurrentFont);
+}
+
+} // namespace
+
+LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:       FrameCommand(frame, wParam); return 0;
+    case WM_INITMENUPOPUP: SetEditMenuStates(frame, lParam); return 0;
+    case WM_SETFONT:
+    case WM_CLEAR:         SendToBothPanes(message, wParam, lParam); return 0;
+    case WM_DESTROY:       DestroyFrame(frame); return 0;
+    }
+    return DefFrameProc(frame, MdiClient, message, wParam, lParam);
+}

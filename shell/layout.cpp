@@ -1,0 +1,133 @@
+// The layout in the settings file. Pairs are read through a 20-byte text and parsed with
+// "%d %d", each number that parses replacing its default; the face name is read whole.
+// At exit the layout switch is always written, the layout and font only when it is on.
+#include "shell/layout.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/front_end.h"
+#include "platform/core/profile.h"
+#include "platform/qt/help.h"
+#include "shell/desktop.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr int PairTextSize = 20;
+constexpr UINT SaveLayoutCommand = 2003;
+constexpr int ItalicStyle = 1;
+constexpr int BoldStyle = 2;
+constexpr int BoldWeight = 700;
+
+bool ReadPair(const char* key, int* first, int* second)
+{
+    char text[PairTextSize];
+    GetPrivateProfileString("Window", key, "", text, sizeof text, ModulePathWithExt("ini"));
+    if (!*text)
+        return false;
+    std::sscanf(text, "%d %d", first, second);
+    return true;
+}
+
+void WriteText(const char* section, const char* key, const char* text)
+{
+    WritePrivateProfileString(section, key, text, ModulePathWithExt("ini"));
+}
+
+void WriteNumber(const char* section, const char* key, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    WriteText(section, key, text);
+}
+
+void WritePair(const char* key, int first, int second)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d %d", first, second);
+    WriteText("Window", key, text);
+}
+
+RECT WindowRectOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+void SavePanes(HWND client)
+{
+    RECT origin = WindowRectOf(client);
+    WriteNumber("Window", "ComStat", IsZoomed(CommandPane) ? 1 : 0);
+    if (!IsZoomed(CommandPane) && !IsIconic(CommandPane)) {
+        RECT pane = WindowRectOf(CommandPane);
+        WritePair("ComPos", pane.left - origin.left, pane.top - origin.top);
+        WritePair("ComSize", pane.right - pane.left, pane.bottom - pane.top);
+    }
+    RECT variables = WindowRectOf(VariablesPane);
+    WritePair("VarPos", variables.left - origin.left, variables.top - origin.top);
+    if (!IsIconic(VariablesPane))
+        WritePair("VarSize", variables.right - variables.left, variables.bottom - variables.top);
+    WriteNumber("Window", "VarStat", IsIconic(VariablesPane) ? 1 : 0);
+}
+
+void SaveFont()
+{
+    LOGFONT font{};
+    GetObject(CurrentFont, sizeof font, &font);
+    WriteText("Config", "FontFace", font.lfFaceName);
+    WriteNumber("Config", "FontSize", font.lfHeight);
+    WriteNumber("Config", "FontStyle", (font.lfItalic ? ItalicStyle : 0) + (font.lfWeight > 400 ? BoldStyle : 0));
+}
+
+} // namespace
+
+bool ReadFramePlacement(bool firstInstance, Placement* frame)
+{
+    bool present = ReadPair("Size", &frame->cx, &frame->cy);
+    if (firstInstance)
+        ReadPair("Pos", &frame->x, &frame->y);
+    return present;
+}
+
+HFONT ReadSettingsFont()
+{
+    // A whole face name: a shorter read would cut a long face and change the font.
+    LOGFONT font{};
+    const char* settings = ModulePathWithExt("ini");
+    GetPrivateProfileString("Config", "FontFace", "", font.lfFaceName, sizeof font.lfFaceName, settings);
+    if (!*font.lfFaceName)
+        return nullptr;
+    font.lfHeight = GetPrivateProfileInt("Config", "FontSize", 0, settings);
+    int style = GetPrivateProfileInt("Config", "FontStyle", 0, settings);
+    font.lfItalic = (style & ItalicStyle) ? 1 : 0;
+    font.lfWeight = (style & BoldStyle) ? BoldWeight : 0;
+    return CreateFontIndirect(&font);
+}
+
+bool ReadPanePlacement(const char* prefix, Placement* pane)
+{
+    std::string key(prefix);
+    ReadPair((key + "Size").c_str(), &pane->cx, &pane->cy);
+    ReadPair((key + "Pos").c_str(), &pane->x, &pane->y);
+    return GetPrivateProfileInt("Window", (key + "Stat").c_str(), 0, ModulePathWithExt("ini")) != 0;
+}
+
+void SaveLayoutAndQuit(HWND frame)
+{
+    Settings.SaveLayout = static_cast<WORD>(GetMenuState(GetMenu(frame), SaveLayoutCommand, MF_BYCOMMAND) & MF_CHECKED);
+    WriteNumber("Config", "SaveLayout", Settings.SaveLayout);
+    if (Settings.SaveLayout) {
+        if (!IsIconic(frame) && !IsZoomed(frame)) {
+            RECT rect = WindowRectOf(frame);
+            WritePair("Pos", rect.left, rect.top);
+            WritePair("Size", rect.right - rect.left, rect.bottom - rect.top);
+        }
+        SavePanes(MdiClient);
+        SaveFont();
+    }
+    WinHelp(frame, nullptr, HELP_QUIT, 0);
+    PostQuitMessage(0);
+}

@@ -1,0 +1,135 @@
+// Start-up and the message loop: the two window classes, the frame with its MDI client,
+// the Variables pane and then the Command pane in their saved places, the font, the
+// limits and the layout switch's check mark, a new worksheet, and the one loop.
+#include "engine/front_end.h"
+#include "panes/pane_window.h"
+#include "shell/desktop.h"
+#include "shell/layout.h"
+#include "shell/settings.h"
+#include "shell/worksheet.h"
+
+HINSTANCE Instance = nullptr;
+HWND MdiClient = nullptr;
+HACCEL Accelerators = nullptr;
+HFONT CurrentFont = nullptr;
+bool StartupComplete = false;
+
+namespace {
+
+constexpr UINT FirstChildId = 4100;
+constexpr int WindowMenuPosition = 3;
+constexpr UINT SaveLayoutCommand = 2003;
+constexpr LONG FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr LONG ClientStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
+constexpr uintptr_t WindowBackground = 6; // the window colour + 1
+
+bool RegisterClasses()
+{
+    WNDCLASS frame{};
+    frame.lpfnWndProc = FRAMEWNDPROC;
+    frame.hInstance = Instance;
+    frame.hIcon = LoadIcon(Instance, MAKEINTRESOURCE(1));
+    frame.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    frame.hbrBackground = reinterpret_cast<HANDLE>(WindowBackground);
+    frame.lpszMenuName = "IDOrlimoMenu";
+    frame.lpszClassName = FrameClassName;
+    if (!RegisterClass(&frame))
+        return false;
+    WNDCLASS pane{};
+    pane.lpfnWndProc = ORLIMOPROC;
+    pane.hInstance = Instance;
+    pane.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+    pane.hbrBackground = reinterpret_cast<HANDLE>(WindowBackground);
+    pane.lpszClassName = PaneClassName;
+    return RegisterClass(&pane) != 0;
+}
+
+// A saved non-zero state key minimizes (stateStyle) or, after creation, maximizes a pane.
+HWND CreatePane(const char* title, const char* prefix, LPARAM creation, bool layoutPresent, LONG stateStyle, bool* state)
+{
+    Placement place{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    *state = layoutPresent && ReadPanePlacement(prefix, &place);
+    MDICREATESTRUCT create{PaneClassName, title, Instance, place.x, place.y, place.cx, place.cy, *state ? stateStyle : 0, creation};
+    return reinterpret_cast<HWND>(SendMessage(MdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+}
+
+bool CreateFrameAndClient(bool firstInstance, bool* layoutPresent, HFONT* settingsFont)
+{
+    Placement frame{CW_USEDEFAULT, 0, CW_USEDEFAULT, 0};
+    *layoutPresent = ReadFramePlacement(firstInstance, &frame);
+    *settingsFont = ReadSettingsFont();
+    FrameWindow = CreateWindow(FrameClassName, ProgramTitle, FrameStyle, frame.x, frame.y, frame.cx, frame.cy, nullptr,
+                               0, Instance, nullptr);
+    if (!FrameWindow)
+        return false;
+    CLIENTCREATESTRUCT client{GetSubMenu(GetMenu(FrameWindow), WindowMenuPosition), FirstChildId};
+    MdiClient = CreateWindow("MDIClient", nullptr, ClientStyle, 0, 0, 0, 0, FrameWindow, 0, Instance, &client);
+    return MdiClient != nullptr;
+}
+
+bool CreatePanes(bool layoutPresent)
+{
+    bool minimized = false, maximized = false;
+    VariablesPane = CreatePane("Variables", "Var", MAKELONG(4, 0), layoutPresent, WS_MINIMIZE, &minimized);
+    CommandPane = CreatePane("Command", "Com", MAKELONG(2, 1), layoutPresent, 0, &maximized);
+    if (CommandPane && maximized)
+        SendMessage(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(CommandPane), 0);
+    return VariablesPane && CommandPane;
+}
+
+} // namespace
+
+bool InitInstance(HINSTANCE previousInstance, int showCommand)
+{
+    StartupComplete = false;
+    // Window classes belong to a process here: an instance registers them unless its
+    // process already has them.
+    WNDCLASS registered;
+    if (!GetClassInfo(Instance, FrameClassName, &registered) && !RegisterClasses())
+        return false;
+    InitModulePath();
+    LoadSettings();
+    Accelerators = LoadAccelerators(Instance, MAKEINTRESOURCE(5));
+    if (!Accelerators)
+        return false;
+    bool layoutPresent = false;
+    HFONT settingsFont = nullptr;
+    if (!CreateFrameAndClient(!previousInstance, &layoutPresent, &settingsFont))
+        return false;
+    ShowWindow(FrameWindow, showCommand);
+    UpdateWindow(FrameWindow);
+    bool panesMade = CreatePanes(layoutPresent);
+    CurrentFont = settingsFont ? settingsFont : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+    SendMessage(FrameWindow, WM_SETFONT, reinterpret_cast<WPARAM>(CurrentFont), 0);
+    if (!panesMade) {
+        DestroyWindow(FrameWindow); // no exit save: a failed start keeps the saved layout
+        return false;
+    }
+    SendMessage(CommandPane, EM_LIMITTEXT, Settings.MaxInp, MAKELONG(Settings.DelOut, Settings.MaxOut));
+    if (Settings.SaveLayout)
+        CheckMenuItem(GetMenu(FrameWindow), SaveLayoutCommand, MF_BYCOMMAND | MF_CHECKED);
+    NewWorksheet();
+    StartupComplete = true;
+    return true;
+}
+
+void RunMessageLoop()
+{
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0)) {
+        if (TranslateMDISysAccel(MdiClient, &message) || TranslateAccelerator(FrameWindow, Accelerators, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+}
+
+// A worksheet named on the command line opens once worksheets can be opened; until then
+// every start is a new worksheet.
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, [[maybe_unused]] const char* commandLine, int showCommand)
+{
+    Instance = instance;
+    if (InitInstance(previousInstance, showCommand))
+        RunMessageLoop();
+    return 0;
+}
