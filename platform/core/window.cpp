@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/presentation.h"
@@ -32,13 +31,13 @@ struct WindowClass {
 
 // A list keeps each class in place, so the name that its fields point to stays valid.
 std::list<WindowClass> Classes;
-std::unordered_map<uintptr_t, std::unique_ptr<Window>> Windows;
-uintptr_t LastHandle = 0;
+// A handle is its slot's number plus one; a destroyed window's slot stays empty.
+std::vector<std::unique_ptr<Window>> Windows;
 
 Window* FindWindowData(HWND window)
 {
-    auto found = Windows.find(reinterpret_cast<uintptr_t>(window));
-    return found == Windows.end() ? nullptr : found->second.get();
+    uintptr_t slot = reinterpret_cast<uintptr_t>(window) - 1;
+    return slot < Windows.size() ? Windows[slot].get() : nullptr;
 }
 
 const WNDCLASS* FindClass(const char* name)
@@ -52,9 +51,9 @@ const WNDCLASS* FindClass(const char* name)
 std::vector<HWND> ChildrenOf(HWND parent)
 {
     std::vector<HWND> children;
-    for (auto& [handle, window] : Windows)
-        if (window->parent == parent)
-            children.push_back(reinterpret_cast<HWND>(handle));
+    for (size_t slot = 0; slot < Windows.size(); ++slot)
+        if (Windows[slot] && Windows[slot]->parent == parent)
+            children.push_back(reinterpret_cast<HWND>(slot + 1));
     return children;
 }
 
@@ -97,9 +96,9 @@ HWND CreateWindow(const char* className, const char* windowName, LONG style, int
     const WNDCLASS* windowClass = FindClass(className);
     if (!windowClass)
         return nullptr;
-    HWND handle = reinterpret_cast<HWND>(++LastHandle);
-    Windows[LastHandle] = std::make_unique<Window>(
-        Window{windowClass->lpfnWndProc, parent, style, id, windowName ? windowName : "", {}});
+    Windows.push_back(std::make_unique<Window>(
+        Window{windowClass->lpfnWndProc, parent, style, id, windowName ? windowName : "", {}}));
+    HWND handle = reinterpret_cast<HWND>(Windows.size());
     CREATESTRUCT create{param, instance, parent, height, width, y, x, style, windowName, className};
     if (Presentation.windowCreated)
         Presentation.windowCreated(handle, windowClass, &create);
@@ -119,7 +118,7 @@ BOOL DestroyWindow(HWND window)
         DestroyWindow(child);
     if (Presentation.windowDestroyed)
         Presentation.windowDestroyed(window);
-    Windows.erase(reinterpret_cast<uintptr_t>(window));
+    Windows[reinterpret_cast<uintptr_t>(window) - 1].reset();
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // WM_COMMAND to the window before the key reaches any control. The MDI client's own keys
 // (Ctrl+F4 closes the active child, Ctrl+F6 moves to the next one) come first.
 #include <QKeyEvent>
+#include <map>
 
 #include "platform/qt/input.h"
 #include "platform/qt/user.h"
@@ -26,10 +27,12 @@ Qt::KeyboardModifiers ModifiersOf(const MSG* message)
 
 } // namespace
 
+// One handle per table, however often it is loaded.
 HACCEL LoadAccelerators(HINSTANCE, const char* name)
 {
+    static std::map<const AcceleratorTableResource*, AcceleratorObject> Loaded;
     const AcceleratorTableResource* table = FindAcceleratorResource(name);
-    return table ? new AcceleratorObject{table} : nullptr;
+    return table ? &Loaded.try_emplace(table, AcceleratorObject{table}).first->second : nullptr;
 }
 
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message)

@@ -1,0 +1,226 @@
+// The fixture of the desktop tests: the program started in this process as WinMain would
+// start it, on the settings file beside the test program, driven by real key events and
+// by its own message loop, and ended through its frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTimer>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "engine/front_end.h"
+#include "engine/variables.h"
+#include "panes/pane_window.h"
+#include "platform/core/instances.h"
+#include "platform/qt/gdi.h"
+#include "platform/qt/peers.h"
+#include "shell/desktop.h"
+#include "shell/settings.h"
+
+class Desktop : public testing::Test {
+public:
+    void SetUp() override
+    {
+        InitModulePath();
+        settingsPath = ModulePathWithExt("ini");
+        helpPath = ModulePathWithExt("hlp");
+        std::filesystem::remove(settingsPath);
+        std::filesystem::remove(helpPath);
+        Settings = SettingsRecord{};
+        ClearVariables();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(FrameWindow))
+            CloseAndRunLoop();
+        // Another test starts as a first instance again, registering the classes anew.
+        UnregisterClass(FrameClassName, nullptr);
+        UnregisterClass(PaneClassName, nullptr);
+        FrameWindow = CommandPane = VariablesPane = nullptr;
+        ClearVariables();
+        Settings = SettingsRecord{};
+        QGuiApplication::clipboard()->clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::filesystem::remove(settingsPath);
+        std::filesystem::remove(helpPath);
+    }
+
+    // Starts the program; a non-null previous instance makes it a later instance.
+    static bool Start(HINSTANCE previousInstance = nullptr)
+    {
+        Instance = CurrentInstance();
+        bool started = InitInstance(previousInstance, SW_SHOWNORMAL);
+        Pump();
+        return started;
+    }
+
+    static HINSTANCE LaterInstance() { return reinterpret_cast<HINSTANCE>(1); }
+
+    // Runs Qt's events and the program's queue as the message loop does (accelerators
+    // included) until both are idle; true when the quit message came.
+    static bool Pump()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QApplication::processEvents();
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT)
+                    return true;
+                if (TranslateMDISysAccel(MdiClient, &message) ||
+                    TranslateAccelerator(FrameWindow, Accelerators, &message))
+                    continue;
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+        }
+        return false;
+    }
+
+    // The program's own loop, until the quit message; a loop still running after a while
+    // is a failure, ended so that the test can go on.
+    static void RunLoopToItsEnd()
+    {
+        bool hung = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
+            hung = true;
+            PostQuitMessage(0);
+        });
+        watchdog.start(10000);
+        RunMessageLoop();
+        watchdog.stop();
+        EXPECT_FALSE(hung) << "the message loop did not end";
+    }
+
+    static void CloseAndRunLoop()
+    {
+        SendMessage(FrameWindow, WM_CLOSE, 0, 0);
+        RunLoopToItsEnd();
+    }
+
+    void WriteSettings(const std::string& text) const
+    {
+        std::ofstream(settingsPath, std::ios::binary) << text;
+    }
+    std::string ReadSettings() const { return ReadFile(settingsPath); }
+    void WriteHelpFile(const std::string& text) const { std::ofstream(helpPath, std::ios::binary) << text; }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    static HWND Input() { return InputLineOf(CommandPane); }
+    static HWND CommandLog() { return OutputLogOf(CommandPane); }
+    static HWND VariablesLog() { return OutputLogOf(VariablesPane); }
+
+    static std::string TextOf(HWND window)
+    {
+        std::string text(static_cast<size_t>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
+        LRESULT length = SendMessage(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        return text;
+    }
+
+    // Keys as a person presses them, aimed at whatever has the focus, then let run.
+    static void Type(const char* text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        Pump();
+    }
+    static void Press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        Pump();
+    }
+
+    static RECT WindowRect(HWND window)
+    {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return rect;
+    }
+    // The program's windows by name, for readable failures.
+    static std::string NameOf(HWND window)
+    {
+        const std::pair<HWND, const char*> names[] = {
+            {Input(), "the input line"}, {CommandLog(), "the Command log"}, {VariablesLog(), "the Variables log"},
+            {CommandPane, "the Command pane"}, {VariablesPane, "the Variables pane"}, {MdiClient, "the MDI client"},
+            {FrameWindow, "the frame"}, {nullptr, "no window"},
+        };
+        for (const auto& [handle, name] : names)
+            if (handle == window)
+                return name;
+        return "another window";
+    }
+    static UINT MenuState(UINT command) { return GetMenuState(GetMenu(FrameWindow), command, MF_BYCOMMAND); }
+
+    std::string settingsPath;
+    std::string helpPath;
+};
+
+namespace {
+
+// A case of a parameterized test shows as its description.
+template <class Case>
+    requires requires(const Case& c) { c.description; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.description;
+}
+
+} // namespace
+
+// A parameterized test's case name: the words of its description run together.
+template <class Case>
+struct NamedByDescription {
+    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        std::string name;
+        bool wordStart = true;
+        for (const char* c = info.param.description; *c; ++c) {
+            bool alnum = std::isalnum(static_cast<unsigned char>(*c));
+            if (alnum)
+                name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            wordStart = !alnum;
+        }
+        return name;
+    }
+};
+
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const QPoint& point)
+{
+    return out << "(" << point.x() << ", " << point.y() << ")";
+}
+
+inline std::ostream& operator<<(std::ostream& out, const QSize& size)
+{
+    return out << size.width() << " by " << size.height();
+}
+
+inline std::ostream& operator<<(std::ostream& out, const QRect& rect)
+{
+    return out << rect.topLeft() << " " << rect.size();
+}
+
+inline std::ostream& operator<<(std::ostream& out, const RECT& rect)
+{
+    return out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
+}
