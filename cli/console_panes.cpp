@@ -22,11 +22,13 @@ void PrintCommandText(const char* text)
 {
     if (CommandPaneQuiet)
         return;
+    // Only this thread writes: the unlocked calls save a lock for every line.
     for (const char* end; (end = std::strstr(text, "\r\n")); text = end + 2) {
-        std::fwrite(text, 1, static_cast<size_t>(end - text), stdout);
-        std::fputc('\n', stdout);
+        fwrite_unlocked(text, 1, static_cast<size_t>(end - text), stdout);
+        putc_unlocked('\n', stdout);
     }
-    std::fputs(text, stdout);
+    if (*text)
+        fputs_unlocked(text, stdout);
 }
 
 void AppendVariablesText(const char* text)

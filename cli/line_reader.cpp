@@ -5,6 +5,7 @@
 #include "cli/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,17 +25,47 @@ void KeepLine(const char* line, size_t length, char* text)
     text[count] = '\0';
 }
 
+// Standard input is read in blocks and each line found with memchr: a call per character
+// would cost more than running the line. read() returns what has arrived, so a line that
+// comes down a pipe on its own still runs at once.
+char Block[1 << 16];
+size_t BlockStart = 0;
+size_t BlockEnd = 0;
+
+bool FillBlock()
+{
+    ssize_t count;
+    do
+        count = read(STDIN_FILENO, Block, sizeof Block);
+    while (count < 0 && errno == EINTR);
+    BlockStart = 0;
+    BlockEnd = count > 0 ? static_cast<size_t>(count) : 0;
+    return BlockEnd > 0;
+}
+
 bool ReadStreamLine(char* text)
 {
     char line[InputLineLimit + 1]; // one more, so that a CR just before the LF is seen
     size_t count = 0;
-    int c = getc_unlocked(stdin);
-    if (c == EOF)
+    bool found = false;
+    bool ended = false;
+    while (!ended && (BlockStart < BlockEnd || FillBlock())) {
+        found = true;
+        const char* start = Block + BlockStart;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', BlockEnd - BlockStart));
+        size_t length = static_cast<size_t>((newline ? newline : Block + BlockEnd) - start);
+        size_t kept = std::min(length, sizeof line - count);
+        std::memcpy(line + count, start, kept);
+        count += kept;
+        BlockStart += length;
+        if (newline) {
+            ++BlockStart;
+            ended = true;
+        }
+    }
+    if (!found)
         return false;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(stdin))
-        if (count < sizeof line)
-            line[count++] = static_cast<char>(c);
-    if (c == '\n' && count > 0 && line[count - 1] == '\r')
+    if (ended && count > 0 && line[count - 1] == '\r')
         --count;
     KeepLine(line, count, text);
     return true;

@@ -39,8 +39,10 @@ int FindSaveTarget(const char* fileName, SaveTarget* target)
         return 0;
     }
     // Root may write anything; a worksheet without write permission is kept all the same.
-    if ((status.st_mode & 0222) == 0 || access(fileName, W_OK) != 0)
+    if ((status.st_mode & 0222) == 0)
         return EACCES;
+    if (access(fileName, W_OK) != 0)
+        return errno;
     // Through a link the linked file is replaced, not the link.
     char* resolved = realpath(fileName, nullptr);
     if (!resolved)

@@ -3,7 +3,9 @@
 // Adjacent factors multiply; functions take their one operand without parentheses.
 #include "engine/evaluator.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "engine/evaluator_state.h"
 #include "engine/front_end.h"
@@ -16,46 +18,6 @@ OperatorStackType OperatorStack;
 int16_t ParserState = ExpectSigned;
 char* NextPos = nullptr;
 
-// Each longer name stands before the shorter one that is its prefix.
-const char* const FunctionNames[FunctionCount] = {
-    "abs", "acos", "asin", "atan", "cosh", "cos", "exp", "log", "ln", "sinh", "sin", "sqrt", "tanh", "tan",
-};
-
-void ValueStackType::Push(double value)
-{
-    if (count == StackCapacity)
-        ReportError(6);
-    entries[count++] = value;
-}
-
-double ValueStackType::Pop()
-{
-    if (count == 0)
-        ReportError(7);
-    return entries[--count];
-}
-
-void OperatorStackType::Push(int16_t code)
-{
-    if (count == StackCapacity)
-        ReportError(6);
-    entries[count++] = code;
-}
-
-int16_t OperatorStackType::Pop()
-{
-    if (count == 0)
-        ReportError(7);
-    return entries[--count];
-}
-
-int16_t OperatorStackType::Top() const
-{
-    if (count == 0)
-        ReportError(7);
-    return entries[count - 1];
-}
-
 namespace {
 
 // "+" and "-" 1, "*" and "/" 2, "^" 3; groups, signs and functions are ranked apart.
@@ -67,14 +29,48 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsNameCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Compares the name with as many bytes at text; a text that ends earlier does not match.
+// Each longer name stands before the shorter one that is its prefix.
+constexpr const char* FunctionNames[FunctionCount] = {
+    "abs", "acos", "asin", "atan", "cosh", "cos", "exp", "log", "ln", "sinh", "sin", "sqrt", "tanh", "tan",
+};
+
+constexpr std::array<size_t, FunctionCount> FunctionNameLengths = [] {
+    std::array<size_t, FunctionCount> lengths{};
+    for (int i = 0; i < FunctionCount; ++i)
+        lengths[i] = std::char_traits<char>::length(FunctionNames[i]);
+    return lengths;
+}();
+
+// For each letter a to z, the entries of FunctionNames from the first to the last name
+// that begins with it, so that a lookup tries only those, still in the table's order.
+struct NameRange {
+    int first = 0;
+    int end = 0;
+};
+
+constexpr std::array<NameRange, 26> NamesByLetter = [] {
+    std::array<NameRange, 26> ranges{};
+    for (int i = 0; i < FunctionCount; ++i) {
+        NameRange& range = ranges[static_cast<size_t>(FunctionNames[i][0] - 'a')];
+        if (range.first == range.end)
+            range.first = i;
+        range.end = i + 1;
+    }
+    return ranges;
+}();
+
+// Compares the lower-case name with as many bytes at text; a text that ends earlier does
+// not match.
 bool MatchName(const char* name, const char* text)
 {
-    for (; *name; ++name, ++text) {
-        if (*text == '\0')
-            return false;
-        if (Settings.Case ? *name != *text : FoldCase(*name) != FoldCase(*text))
-            return false;
+    if (Settings.Case) {
+        for (; *name; ++name, ++text)
+            if (*name != *text)
+                return false;
+    } else {
+        for (; *name; ++name, ++text)
+            if (*name != FoldCase(*text))
+                return false;
     }
     return true;
 }
@@ -83,9 +79,13 @@ bool MatchName(const char* name, const char* text)
 // followed by a letter, the word is a variable name instead.
 int FindFunctionName(const char* text)
 {
-    for (int index = 0; index < FunctionCount; ++index) {
+    char letter = FoldCase(*text);
+    if (letter < 'a' || letter > 'z')
+        return -1;
+    NameRange range = NamesByLetter[static_cast<size_t>(letter - 'a')];
+    for (int index = range.first; index < range.end; ++index) {
         if (MatchName(FunctionNames[index], text))
-            return IsLetter(text[std::strlen(FunctionNames[index])]) ? -1 : index;
+            return IsLetter(text[FunctionNameLengths[index]]) ? -1 : index;
     }
     return -1;
 }
@@ -152,7 +152,7 @@ bool ReadFunctionName()
     if (index < 0)
         return false;
     OperatorStack.Push(static_cast<int16_t>(OpFirstFunction + index));
-    NextPos = ParsePos + std::strlen(FunctionNames[index]);
+    NextPos = ParsePos + FunctionNameLengths[static_cast<size_t>(index)];
     ParserState = ExpectOperand;
     return true;
 }

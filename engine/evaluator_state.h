@@ -4,12 +4,25 @@
 
 #include <cstdint>
 
+#include "engine/reports.h"
+
 constexpr int16_t StackCapacity = 30;
 
+// The operations are defined here so that every reader and operation inlines them.
 class ValueStackType {
 public:
-    void Push(double value);
-    double Pop();
+    void Push(double value)
+    {
+        if (count == StackCapacity)
+            ReportError(6);
+        entries[count++] = value;
+    }
+    double Pop()
+    {
+        if (count == 0)
+            ReportError(7);
+        return entries[--count];
+    }
     void Clear() { count = 0; }
 
 private:
@@ -19,9 +32,24 @@ private:
 
 class OperatorStackType {
 public:
-    void Push(int16_t code);
-    int16_t Pop();
-    int16_t Top() const;
+    void Push(int16_t code)
+    {
+        if (count == StackCapacity)
+            ReportError(6);
+        entries[count++] = code;
+    }
+    int16_t Pop()
+    {
+        if (count == 0)
+            ReportError(7);
+        return entries[--count];
+    }
+    int16_t Top() const
+    {
+        if (count == 0)
+            ReportError(7);
+        return entries[count - 1];
+    }
     bool IsEmpty() const { return count == 0; }
     void Clear() { count = 0; }
 
@@ -50,7 +78,6 @@ extern int16_t ParserState;
 extern char* NextPos;
 
 constexpr int FunctionCount = 14;
-extern const char* const FunctionNames[FunctionCount];
 
 // Reads the literal at ParsePos and pushes its value.
 void ReadNumber();

@@ -3,12 +3,12 @@
 // reports were queued by the failing statement and show after the line.
 #include "engine/interpreter.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "engine/evaluator.h"
 #include "engine/front_end.h"
+#include "engine/number_format.h"
 #include "engine/reports.h"
 #include "engine/variables.h"
 #include "platform/core/message_box.h"
@@ -37,6 +37,7 @@ const CommandWord CommandWords[] = {
     {"quit", WM_CLOSE, 0},
     {"close", WM_CLOSE, 0},
 };
+constexpr size_t LongestCommandWord = 5;
 
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -52,6 +53,9 @@ void TrimTrailingWhiteSpace(char* text)
 
 bool RunCommandWord()
 {
+    // A longer line matches no word; most lines are passed over here.
+    if (strnlen(InputBuffer, LongestCommandWord + 1) > LongestCommandWord)
+        return false;
     for (const CommandWord& command : CommandWords) {
         if (lstrcmpi(InputBuffer, command.word) == 0) {
             PostMessage(FrameWindow, command.message, command.wParam, 0);
@@ -98,11 +102,21 @@ void RunStatement()
     }
 }
 
-std::string FormatResult(const char* name, double value)
+// Names come from InputBuffer or are the engine's own, so the area holds every result
+// line; a longer name would be cut rather than written past it.
+constexpr size_t LongestName = InputBufferSize - 1;
+constexpr size_t ResultAreaSize = LongestName + 3 + NumberTextSize + 2;
+
+// Builds "name = value\r\n" in line and returns the length before the line end.
+size_t FormatResult(const char* name, double value, char* line)
 {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.15g", value);
-    return std::string(name).append(" = ").append(number);
+    size_t length = std::min(std::strlen(name), LongestName);
+    std::memcpy(line, name, length);
+    std::memcpy(line + length, " = ", 3);
+    length += 3;
+    length += FormatNumber(value, line + length);
+    std::memcpy(line + length, "\r\n", 3);
+    return length;
 }
 
 } // namespace
@@ -126,13 +140,16 @@ void ProcessInputLine()
 void ShowResult(const char* name, const double* value)
 {
     int16_t position = SetVariable(name, *value);
-    std::string line = FormatResult(name, *value);
-    std::string appended = line + "\r\n";
-    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(appended.c_str()));
-    if (position >= 0)
-        SendMessage(VariablesPane, WM_SETTEXT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(line.c_str()));
-    else if (position == -1)
-        SendMessage(VariablesPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(appended.c_str()));
-    else
+    char line[ResultAreaSize];
+    size_t length = FormatResult(name, *value, line);
+    LPARAM text = reinterpret_cast<LPARAM>(line);
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, text);
+    if (position >= 0) {
+        line[length] = '\0'; // a replaced line keeps the pane's own line break
+        SendMessage(VariablesPane, WM_SETTEXT, static_cast<WPARAM>(position), text);
+    } else if (position == -1) {
+        SendMessage(VariablesPane, WM_SETTEXT, AppendText, text);
+    } else {
         MessageBox(FrameWindow, "Out of memory.\nVariable not recorded.", "Warning", MB_ICONEXCLAMATION);
+    }
 }

@@ -28,6 +28,13 @@ struct VarNode {
 
 VarNode* VarList = nullptr;
 
+// lstrcmp finds two names equal, with the first bytes compared here before it is called:
+// most nodes of a walk differ there.
+bool SameName(const char* name, const VarNode* node)
+{
+    return name[0] == node->name[0] && lstrcmp(name, node->name) == 0;
+}
+
 } // namespace
 
 int16_t SetVariable(const char* name, double value)
@@ -35,7 +42,7 @@ int16_t SetVariable(const char* name, double value)
     int16_t position = 0;
     VarNode** link = &VarList;
     for (; *link; link = &(*link)->next, ++position) {
-        if (lstrcmp(name, (*link)->name) == 0) {
+        if (SameName(name, *link)) {
             (*link)->value = value;
             return position;
         }
@@ -56,10 +63,15 @@ int16_t SetVariable(const char* name, double value)
 
 double GetVariable(const char* name)
 {
-    auto compare = Settings.Case ? lstrcmp : lstrcmpi;
-    for (VarNode* node = VarList; node; node = node->next)
-        if (compare(name, node->name) == 0)
-            return node->value;
+    if (Settings.Case) {
+        for (VarNode* node = VarList; node; node = node->next)
+            if (SameName(name, node))
+                return node->value;
+    } else {
+        for (VarNode* node = VarList; node; node = node->next)
+            if (lstrcmpi(name, node->name) == 0)
+                return node->value;
+    }
     ReportError(3);
 }
 

@@ -1,6 +1,8 @@
 // File handles: OpenFile and the _l functions over POSIX descriptors, closed on exec.
 // _lread and _lwrite transfer the whole count unless the file ends or an error occurs;
 // failures answer HFILE_ERROR (cast to UINT for the transfers).
+// ORLIMO_FAIL_WRITE_AFTER=N in the environment makes _lwrite fail with ENOSPC, as a full disk
+// would, once N bytes have been written in the process (for fault tests across exec).
 #pragma once
 
 #include "platform/core/types.h"

@@ -1,5 +1,6 @@
 // Running the built orlimo-cli: the program is copied into a fresh temporary folder, and
-// each run spawns it with standard input, output and error on files of that folder.
+// each run spawns it with standard input, output and error on files of that folder, in
+// this process's environment with the test's own variables added.
 #include "tests/cli/cli_runner.h"
 
 #include <algorithm>
@@ -17,6 +18,21 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Whether one of the assignments sets the variable that entry sets.
+bool ReplacedBy(const std::vector<std::string>& assignments, const std::string& entry)
+{
+    size_t equals = entry.find('=');
+    if (equals == std::string::npos)
+        return false;
+    std::string name = entry.substr(0, equals + 1);
+    return std::any_of(assignments.begin(), assignments.end(),
+                       [&](const std::string& assignment) { return assignment.starts_with(name); });
+}
+
+} // namespace
 
 CliFolder::CliFolder()
 {
@@ -43,22 +59,42 @@ void CliFolder::WriteSettings(const std::string& text) const
 
 CliRun CliFolder::Run(const std::vector<std::string>& arguments, const std::string& input) const
 {
-    return Start(arguments, input, root_ + "/io/stdout", false);
+    return Start(Command(arguments), input, root_ + "/io/stdout", Output::Own);
 }
 
 CliRun CliFolder::RunMerged(const std::vector<std::string>& arguments, const std::string& input) const
 {
-    return Start(arguments, input, root_ + "/io/stdout", true);
+    return Start(Command(arguments), input, root_ + "/io/stdout", Output::Merged);
 }
 
 CliRun CliFolder::RunWithOutput(const std::vector<std::string>& arguments, const std::string& input,
                                 const std::string& outputPath) const
 {
-    return Start(arguments, input, outputPath, false);
+    return Start(Command(arguments), input, outputPath, Output::Elsewhere);
 }
 
-CliRun CliFolder::Start(const std::vector<std::string>& arguments, const std::string& input,
-                        const std::string& outputPath, bool merged) const
+// A program started straight from this process would count this process's memory in its
+// peak: the kernel carries the old image's peak across exec. The starter is small.
+CliRun CliFolder::RunMeasured(const std::vector<std::string>& arguments, const std::string& input) const
+{
+    std::string peakPath = root_ + "/io/peak";
+    std::vector<std::string> command{PEAK_MEMORY, peakPath};
+    for (const std::string& word : Command(arguments))
+        command.push_back(word);
+    CliRun run = Start(command, input, root_ + "/io/stdout", Output::Own);
+    run.peakKilobytes = std::stol(ReadFile(peakPath));
+    return run;
+}
+
+std::vector<std::string> CliFolder::Command(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> command{Program()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+CliRun CliFolder::Start(std::vector<std::string> command, const std::string& input, const std::string& outputPath,
+                        Output output) const
 {
     std::string inputPath = root_ + "/io/stdin";
     std::string errorPath = root_ + "/io/stderr";
@@ -68,30 +104,36 @@ CliRun CliFolder::Start(const std::vector<std::string>& arguments, const std::st
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (merged)
+    if (output == Output::Merged)
         posix_spawn_file_actions_adddup2(&files, 1, 2);
     else
         posix_spawn_file_actions_addopen(&files, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    std::string program = Program();
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> copies(arguments);
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> assignments(environment_);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry; ++entry)
+        if (!ReplacedBy(assignments, *entry))
+            envp.push_back(*entry);
+    for (std::string& assignment : assignments)
+        envp.push_back(assignment.data());
+    envp.push_back(nullptr);
 
     CliRun run;
     pid_t child = 0;
-    int spawned = posix_spawn(&child, program.c_str(), &files, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0)
-        throw std::runtime_error("cannot start orlimo-cli");
+        throw std::runtime_error("cannot start " + command[0]);
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (outputPath == root_ + "/io/stdout")
+    if (output != Output::Elsewhere)
         run.out = ReadFile(outputPath);
-    if (!merged)
+    if (output != Output::Merged)
         run.err = ReadFile(errorPath);
     return run;
 }

@@ -10,6 +10,7 @@ struct CliRun {
     std::string out;
     std::string err;
     int status = -1; // the exit status, or -1 when the program did not exit normally
+    long peakKilobytes = 0; // the peak resident size, from RunMeasured only
 };
 
 class CliFolder {
@@ -26,6 +27,8 @@ public:
     std::string Work(const std::string& name = "") const { return root_ + "/work/" + name; }
 
     void WriteSettings(const std::string& text) const;
+    // Adds NAME=VALUE to the environment of the runs that follow.
+    void AddEnvironment(const std::string& assignment) { environment_.push_back(assignment); }
 
     // Runs the program with these arguments and this standard input.
     CliRun Run(const std::vector<std::string>& arguments, const std::string& input) const;
@@ -34,12 +37,18 @@ public:
     // The same with standard output sent to outputPath.
     CliRun RunWithOutput(const std::vector<std::string>& arguments, const std::string& input,
                          const std::string& outputPath) const;
+    // The same as Run, through a small starter program whose own memory does not count in
+    // the peak resident size it reports for the run.
+    CliRun RunMeasured(const std::vector<std::string>& arguments, const std::string& input) const;
 
 private:
-    CliRun Start(const std::vector<std::string>& arguments, const std::string& input,
-                 const std::string& outputPath, bool merged) const;
+    enum class Output { Own, Merged, Elsewhere };
+    CliRun Start(std::vector<std::string> command, const std::string& input, const std::string& outputPath,
+                 Output output) const;
+    std::vector<std::string> Command(const std::vector<std::string>& arguments) const;
 
     std::string root_;
+    std::vector<std::string> environment_;
 };
 
 void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);

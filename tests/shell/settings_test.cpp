@@ -1,11 +1,13 @@
 // The settings path made from the module path (dots in folders, names without a dot, paths
-// at the edge of the buffer) and the options read from hand-made settings files.
+// at the edge of the buffer) and the options read from hand-made settings files, tidy and
+// full of garbage: each option falls back as the profile reader reads its key.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/front_end.h"
 #include "shell/settings.h"
@@ -187,6 +189,114 @@ TEST_F(LoadSettingsFile, SettingsFileIsTheOneBesideTheModule)
     std::ofstream(folder / "v1.ini", std::ios::binary) << "[Config]\r\nMaxVar=1\r\n";
     LoadSettings();
     EXPECT_EQ(Settings.MaxVar, 9);
+}
+
+// The whole literal, NULs included: they are part of the garbage.
+template <size_t N>
+std::string Bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+struct GarbageCase {
+    const char* name;
+    std::string file;
+    SettingsWords expected;
+};
+
+// A present value that is not a number reads 0; a number past a word keeps the low 16 bits
+// of the int it saturates to; a key that is not there keeps the built-in option.
+const GarbageCase kGarbageCases[] = {
+    {"BinaryLinesAroundTheSection",
+     Bytes("\0\xff\xfe\x01\r\n\xff[Config]\r\n[Config]\r\n\0\0\0\r\nMaxInp=150\r\n\xff\xff=\xff\r\n"
+           "MaxOut=\xff\xfe\r\n\x80\x81\x82"),
+     {150, 0, 5, 100, 1, 1}},
+    {"NulInsideAValueEndsIt", Bytes("[Config]\r\nMaxVar=12\0 34\r\nCase=\0 1\r\n"), {100, 200, 5, 12, 0, 1}},
+    {"NulInsideAKeyMakesAnotherKey", Bytes("[Config]\r\nMax\0Inp=5\r\nCa\0se=0\r\n"), {100, 200, 5, 100, 1, 1}},
+    {"HugeNumbersSaturateBeforeTheyAreCutToAWord",
+     "[Config]\r\nMaxInp=99999999999999999999\r\nMaxOut=-99999999999999999999\r\nDelOut=2147483648\r\n"
+     "MaxVar=-2147483649\r\nSaveLayout=999999999999999999999999999999999999999999\r\n",
+     {65535, 0, 65535, 0, 1, 65535}},
+    {"NegativeNumbersWrapToWords",
+     "[Config]\r\nMaxInp=-1\r\nMaxOut=-32768\r\nDelOut=-65536\r\nMaxVar=-65537\r\nCase=-0\r\n",
+     {65535, 32768, 0, 65535, 0, 1}},
+    {"NumbersPastAWordKeepTheirLowBits", "[Config]\r\nMaxInp=65536\r\nMaxOut=65537\r\nDelOut=131071\r\n",
+     {0, 1, 65535, 100, 1, 1}},
+    {"NumbersWithTrailingGarbageReadTheirLeadingDigits",
+     "[Config]\r\nMaxInp=12abc\r\nMaxOut=0x10\r\nDelOut=1e3\r\nMaxVar=- 3\r\nCase=+7\r\n", {12, 0, 1, 0, 7, 1}},
+    {"KeysWithoutEqualsAreNoKeys", "[Config]\r\nMaxInp 150\r\nMaxOut\r\nDelOut:7\r\nMaxVar=9\r\n",
+     {100, 200, 5, 9, 1, 1}},
+    {"KeyWithoutEqualsDoesNotHideTheRealOne", "[Config]\r\nMaxInp\r\nMaxInp=7\r\n", {7, 200, 5, 100, 1, 1}},
+    {"EmptyKeysAreNoOption", "[Config]\r\n=5\r\n==\r\n=\r\n", {100, 200, 5, 100, 1, 1}},
+    {"CommentedKeysAreNoKeys", "[Config]\r\n;MaxInp=5\r\n  ;Case=0\r\n", {100, 200, 5, 100, 1, 1}},
+    {"RepeatedSectionsGiveEachKeyItsFirstValue",
+     "[Config]\r\nMaxInp=1\r\n[Window]\r\nMaxOut=9\r\n[Config]\r\nMaxInp=2\r\nMaxOut=3\r\n[CONFIG]\r\nDelOut=4\r\n",
+     {1, 3, 4, 100, 1, 1}},
+    {"RepeatedEmptySectionsThenAKeyWithoutLineEnd", "[Config]\r\n[Config]\r\n[Config]\r\nCase=0",
+     {100, 200, 5, 100, 0, 1}},
+    {"HeaderWithoutItsBracketStillOpensTheSection", "[Config\r\nMaxInp=4\r\n", {4, 200, 5, 100, 1, 1}},
+    {"CarriageReturnsAloneEndNoLine", "[Config]\rMaxInp=4\rMaxOut=5\r", {100, 200, 5, 100, 1, 1}},
+};
+
+TEST_F(LoadSettingsFile, GarbageFilesGiveEachOptionItsFallback)
+{
+    for (const GarbageCase& c : kGarbageCases) {
+        SCOPED_TRACE(c.name);
+        MakeSettingsFile(c.file);
+        Settings = SettingsRecord{};
+        LoadSettings();
+        EXPECT_EQ(WordsOf(Settings), c.expected);
+    }
+}
+
+// Lines that set no option of [Config]: binary bytes, keys without "=", huge numbers.
+const std::vector<std::string> kNoiseLines = {
+    Bytes("\xff\xfe\xfd\xfc"),
+    Bytes("\0\0\0"),
+    "MaxInp 150",
+    "MaxOut",
+    "Size=99999999999999999999",
+    Bytes("Max\0Var=1"),
+    "\x01[Config]",
+    "; MaxInp=1",
+};
+
+std::string NoiseLines(size_t count)
+{
+    std::string text;
+    for (size_t line = 0; line < count; ++line)
+        text += kNoiseLines[line % kNoiseLines.size()] + "\r\n";
+    return text;
+}
+
+const char kAllKeys[] = "MaxInp=11\r\nMaxOut=22\r\nDelOut=33\r\nMaxVar=44\r\nCase=0\r\nSaveLayout=8\r\n";
+
+struct LargeFileCase {
+    const char* name;
+    std::string file;
+    SettingsWords expected;
+};
+
+const LargeFileCase kLargeFileCases[] = {
+    {"HundredThousandLinesOfOtherSectionsThenTheKeys",
+     "[Window]\r\nMaxInp=1\r\n" + NoiseLines(100'000) + "[Config]\r\n" + kAllKeys, {11, 22, 33, 44, 0, 8}},
+    {"SectionThenHundredThousandLinesThenTheKeys", "[Config]\r\n" + NoiseLines(100'000) + kAllKeys,
+     {11, 22, 33, 44, 0, 8}},
+    {"HundredThousandLinesWithoutTheKeys", "[Config]\r\n" + NoiseLines(100'000), {100, 200, 5, 100, 1, 1}},
+    {"KeysThenAMegabyteWithoutALineEnd",
+     std::string("[Config]\r\n") + kAllKeys + std::string(1 << 20, '\xff') + std::string(1 << 10, '\0'),
+     {11, 22, 33, 44, 0, 8}},
+};
+
+TEST_F(LoadSettingsFile, LargeGarbageFilesAreReadToTheirEnd)
+{
+    for (const LargeFileCase& c : kLargeFileCases) {
+        SCOPED_TRACE(c.name);
+        MakeSettingsFile(c.file);
+        Settings = SettingsRecord{};
+        LoadSettings();
+        EXPECT_EQ(WordsOf(Settings), c.expected);
+    }
 }
 
 } // namespace
