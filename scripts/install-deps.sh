@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and benchmarking need, only those
-# that are missing. Runs apt-get as root, or through sudo otherwise.
+# Installs the Debian packages that building, testing, benchmarking and fuzzing need,
+# only those that are missing. Runs apt-get as root, or through sudo otherwise.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev
     qt6-base-dev
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

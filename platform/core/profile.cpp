@@ -47,13 +47,15 @@ struct KeyPlace {
     std::optional<Line> sectionEnd;
 };
 
+// A CR before the line feed, or ending the file, belongs to the line end, not the text.
 Line LineAt(std::string_view text, size_t start)
 {
     size_t feed = text.find('\n', start);
-    if (feed == std::string_view::npos)
-        return {start, text.size(), text.size()};
-    size_t end = feed > start && text[feed - 1] == '\r' ? feed - 1 : feed;
-    return {start, end, feed + 1};
+    size_t end = feed == std::string_view::npos ? text.size() : feed;
+    size_t next = feed == std::string_view::npos ? text.size() : feed + 1;
+    if (end > start && text[end - 1] == '\r')
+        --end;
+    return {start, end, next};
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -134,8 +136,9 @@ std::optional<std::string> LookUpValue(const char* section, const char* key, con
     KeyPlace place = FindKey(text, section, key);
     if (!place.keyLine)
         return std::nullopt;
-    // A C string ends at its first NUL, and so does a value with one inside.
-    return std::string(place.value.substr(0, place.value.find('\0')));
+    // A C string ends at its first NUL, and so does a value with one inside; the blanks
+    // before that NUL go as those before a line end do.
+    return std::string(Trimmed(place.value.substr(0, place.value.find('\0'))));
 }
 
 int ParseProfileInt(std::string_view text)
@@ -160,6 +163,15 @@ std::string_view LineEndOf(std::string_view text)
     return feed != std::string_view::npos && feed > 0 && text[feed - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// What completes the last line of text before a line is added after it: nothing when it
+// has its line feed, a line feed after a CR that ends the file, else a whole line end.
+std::string_view LineEndToAdd(std::string_view text, std::string_view lineEnd)
+{
+    if (text.empty() || text.back() == '\n')
+        return "";
+    return text.back() == '\r' ? "\n" : lineEnd;
+}
+
 std::string WithKey(std::string_view text, std::string_view section, std::string_view key,
                     std::string_view value)
 {
@@ -172,12 +184,11 @@ std::string WithKey(std::string_view text, std::string_view section, std::string
     }
     if (place.sectionEnd) {
         const Line& line = *place.sectionEnd;
-        bool ended = line.next > line.end;
-        return std::string(text.substr(0, line.next)) + std::string(ended ? "" : lineEnd) + entry +
-               std::string(lineEnd) + std::string(text.substr(line.next));
+        std::string_view before = text.substr(0, line.next);
+        return std::string(before) + std::string(LineEndToAdd(before, lineEnd)) + entry + std::string(lineEnd) +
+               std::string(text.substr(line.next));
     }
-    bool ended = text.empty() || text.back() == '\n';
-    return std::string(text) + std::string(ended ? "" : lineEnd) + "[" + std::string(section) + "]" +
+    return std::string(text) + std::string(LineEndToAdd(text, lineEnd)) + "[" + std::string(section) + "]" +
            std::string(lineEnd) + entry + std::string(lineEnd);
 }
 

@@ -110,11 +110,18 @@ const ReadCase kReadCases[] = {
 
 TEST_F(Profile, ValuesComeTrimmedFromTheFirstMatchWhateverTheCaseAndLineEnds)
 {
-    for (const std::string& content : {std::string(kUntidyFile), WithCrLf(kUntidyFile)}) {
-        Make(content);
+    struct Variant {
+        const char* lineEnds;
+        std::string content;
+    };
+    // A CR that ends the file ends its last line, as a CR before a line feed does.
+    const Variant variants[] = {
+        {"LF", kUntidyFile}, {"CRLF", WithCrLf(kUntidyFile)}, {"CRLF, last line CR", WithCrLf(kUntidyFile) + "\r"},
+    };
+    for (const Variant& variant : variants) {
+        Make(variant.content);
         for (const ReadCase& c : kReadCases) {
-            bool crlf = content.find('\r') != std::string::npos;
-            SCOPED_TRACE(testing::Message() << c.section << "/" << c.key << (crlf ? " CRLF" : " LF"));
+            SCOPED_TRACE(testing::Message() << c.section << "/" << c.key << " " << variant.lineEnds);
             EXPECT_EQ(Read(c.section, c.key), c.expected);
         }
     }
@@ -130,7 +137,7 @@ TEST_F(Profile, MissingFileReadsAsTheDefaultAndANullDefaultAsEmpty)
 
 TEST_F(Profile, StringsAreCutToTheBufferAndTheCountCopiedIsReturned)
 {
-    const char content[] = "[Config]\nFontFace=Courier New\nBinary=ab\0cd\n";
+    const char content[] = "[Config]\nFontFace=Courier New\nBinary=ab\0cd\nSpaced=ab \0cd\n";
     Make(std::string(content, sizeof content - 1));
     struct Case {
         const char* key;
@@ -144,6 +151,7 @@ TEST_F(Profile, StringsAreCutToTheBufferAndTheCountCopiedIsReturned)
         {"FontFace", 1, ""},
         {"Missing", 4, "def"},
         {"Binary", 20, "ab"}, // a C string ends at its first NUL
+        {"Spaced", 20, "ab"}, // and its value is trimmed there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " size " << c.size);
@@ -222,10 +230,16 @@ const WriteCase kWriteCases[] = {
      "[Config]\nA=1\nC=3\n[Window]\n[Config]\nB=2\n"},
     {"inserts after a last section line without a line end",
      "[Window]\nPos=1 2", "Window", "Size", "3 4", "[Window]\nPos=1 2\nSize=3 4\n"},
+    {"completes a last section line that ends in a CR alone before inserting",
+     "[Config]\r\nSaveLayout=8\r", "Config", "MaxOut", "250", "[Config]\r\nSaveLayout=8\r\nMaxOut=250\r\n"},
+    {"replaces a last line that ends in a CR alone and keeps the CR",
+     "[Config]\nCase=1\r", "Config", "Case", "0", "[Config]\nCase=0\r"},
     {"appends a missing section at the end",
      "[Config]\nCase=1\n", "Window", "Pos", "5 6", "[Config]\nCase=1\n[Window]\nPos=5 6\n"},
     {"ends the last line before appending a section",
      "[Config]\nCase=1", "Window", "Pos", "5 6", "[Config]\nCase=1\n[Window]\nPos=5 6\n"},
+    {"completes a last line that ends in a CR alone before appending a section",
+     "[Config]\r\nCase=1\r", "Window", "Pos", "5 6", "[Config]\r\nCase=1\r\n[Window]\r\nPos=5 6\r\n"},
     {"keeps a CRLF file CRLF",
      "[Config]\r\nMaxInp=100\r\nCase=1\n\r\n", "Config", "DelOut", "5",
      "[Config]\r\nMaxInp=100\r\nCase=1\nDelOut=5\r\n\r\n"},
