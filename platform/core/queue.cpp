@@ -55,9 +55,11 @@ void Wake()
 
 } // namespace
 
+// A message posted to no window is the thread's own: it wakes a waiting loop and is
+// dispatched to nothing.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsWindow(window))
+    if (window && !IsWindow(window))
         return FALSE;
     MSG entry{window, message, wParam, lParam, {}, 0};
     if (message == WM_SETTEXT && lParam) {

@@ -146,6 +146,15 @@ TEST_F(Messaging, PostedMessagesArriveInOrderAndPeekWithoutRemoveKeepsThem)
     DestroyWindow(window);
 }
 
+TEST_F(Messaging, MessagePostedToNoWindowIsTakenAndDispatchedToNothing)
+{
+    EXPECT_TRUE(PostMessage(nullptr, WM_NULL, 0, 0));
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, nullptr);
+    EXPECT_EQ(DispatchMessage(&message), 0);
+}
+
 TEST_F(Messaging, GetMessageEndsWithZeroAfterTheEntriesPostedBeforeTheQuit)
 {
     HWND window = Create();
