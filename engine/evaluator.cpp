@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/character_classes.h"
 #include "engine/evaluator_state.h"
 #include "engine/front_end.h"
 #include "engine/interpreter.h"
@@ -25,8 +26,6 @@ constexpr int OperatorRank[] = {0, 1, 1, 2, 2, 3, 0, 0};
 
 enum class GroupEnd { Parenthesis, Expression };
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsNameCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Each longer name stands before the shorter one that is its prefix.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/character_classes.h"
 #include "engine/evaluator.h"
 #include "engine/front_end.h"
 #include "engine/number_format.h"
@@ -38,10 +39,6 @@ const CommandWord CommandWords[] = {
     {"close", WM_CLOSE, 0},
 };
 constexpr size_t LongestCommandWord = 5;
-
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsNameCharacter(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 void TrimTrailingWhiteSpace(char* text)
 {

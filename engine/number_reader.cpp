@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/character_classes.h"
 #include "engine/evaluator_state.h"
 #include "engine/interpreter.h"
 #include "engine/reports.h"
@@ -14,8 +15,6 @@ enum LiteralFlag : unsigned { DigitRead = 1, PointOrExponent = 2, ExponentRead =
 
 constexpr double FirstFractionWeight = 0.1;
 constexpr double LiteralLimit = DBL_MAX;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void NumericFormatAt(char* cursor)
 {

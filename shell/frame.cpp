@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int EditMenuPosition = 1;
-constexpr UINT SaveLayoutCommand = 2003;
 
 void PostToFocus(HWND, UINT message) { PostMessage(GetFocus(), message, 0, 0); }
 

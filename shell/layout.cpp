@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int PairTextSize = 20;
-constexpr UINT SaveLayoutCommand = 2003;
 constexpr int ItalicStyle = 1;
 constexpr int BoldStyle = 2;
 constexpr int BoldWeight = 700;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr UINT FirstChildId = 4100;
 constexpr int WindowMenuPosition = 3;
-constexpr UINT SaveLayoutCommand = 2003;
 constexpr LONG FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr LONG ClientStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
 constexpr uintptr_t WindowBackground = 6; // the window colour + 1
