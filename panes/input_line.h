@@ -2,7 +2,7 @@
 // earlier lines of the output log.
 #pragma once
 
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 // The pane key message: WM_USER with one of these codes, posted to the Command pane.
 constexpr WPARAM EnterKey = 13;

@@ -4,7 +4,7 @@
 #include "panes/pane_window.h"
 
 #include "panes/input_line.h"
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 
 namespace {
 

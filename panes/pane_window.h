@@ -2,7 +2,7 @@
 // Other code writes into a pane only through its messages (the pane text protocol).
 #pragma once
 
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 constexpr char PaneClassName[] = "Orlimo";
 

@@ -3,7 +3,7 @@
 // FrameWindow, CommandPane and VariablesPane.
 #pragma once
 
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 
 extern HINSTANCE Instance;
 extern HWND MdiClient;

@@ -2,7 +2,7 @@
 // handed to both panes, switching panes with Tab, and the exit save at destruction.
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
-#include "platform/qt/help.h"
+#include "platform/help.h"
 #include "shell/desktop.h"
 #include "shell/layout.h"
 #include "shell/settings.h"

@@ -9,7 +9,7 @@
 
 #include "engine/front_end.h"
 #include "platform/core/profile.h"
-#include "platform/qt/help.h"
+#include "platform/help.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"
 

@@ -1,7 +1,7 @@
 // The window layout and the font in the settings file: read at start, written at exit.
 #pragma once
 
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 
 struct Placement {
     int x, y, cx, cy;

@@ -7,7 +7,7 @@
 #include "platform/core/instances.h"
 #include "platform/core/module.h"
 #include "platform/qt/application.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 #include "shell/desktop.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "shell/worksheet.h"
 
 #include "engine/front_end.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/worksheet_reader.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/qt/input.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 #include "resources/menus.h"
 
 struct AcceleratorObject {

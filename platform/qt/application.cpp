@@ -9,7 +9,7 @@
 #include "platform/core/presentation.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 void InstallInputFilter();
 void RouteMessageBoxes();

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {

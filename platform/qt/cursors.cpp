@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <utility>
 
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 
 struct CursorObject {
     const char* name;

@@ -18,7 +18,7 @@
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 namespace {
 

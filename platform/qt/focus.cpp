@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 namespace {
 

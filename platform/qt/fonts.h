@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 
 QFont QtFontOf(HFONT font);
 // The stock fixed-pitch font of the desktop: what a control uses until it is given one.

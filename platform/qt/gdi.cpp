@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "platform/qt/fonts.h"
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
 #include "resources/icons.h"

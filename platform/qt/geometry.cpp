@@ -6,7 +6,7 @@
 
 #include "platform/qt/mdi_internal.h"
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // It reads the help file afresh for each request: HTML whose <section id> elements are
 // the topics (the first is the contents), with a context number and search keywords as
 // attributes. Help on using the viewer is a page built in here.
-#include "platform/qt/help.h"
+#include "platform/help.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -13,7 +13,7 @@
 
 #include "platform/core/presentation.h"
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 bool HandleFocusEvent(QObject* watched, QEvent* event);
 

@@ -6,12 +6,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 #include "platform/qt/mdi_internal.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 QIcon QtIconOf(HICON icon);
 void RestoreFocusWithin(HWND restored, HWND focus);

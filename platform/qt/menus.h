@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 // Shows the menu as the window's menu bar; its commands and popups report to the window.
 void AttachMenuBar(HWND window, QMainWindow* widget, HMENU menu);

@@ -8,7 +8,7 @@
 #include "platform/core/message_box.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 namespace {
 

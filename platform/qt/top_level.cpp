@@ -4,7 +4,7 @@
 
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 BOOL ShowWindow(HWND window, int command)
 {

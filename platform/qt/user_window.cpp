@@ -14,10 +14,10 @@
 #include "platform/core/presentation.h"
 #include "platform/core/strings.h"
 #include "platform/qt/input.h"
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 QIcon QtIconOf(HICON icon);
 Qt::CursorShape QtCursorShapeOf(HCURSOR cursor);

@@ -20,7 +20,7 @@
 #include "engine/variables.h"
 #include "panes/pane_window.h"
 #include "platform/core/instances.h"
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 #include "platform/qt/peers.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"

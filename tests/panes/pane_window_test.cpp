@@ -4,7 +4,7 @@
 
 #include <QMdiSubWindow>
 
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 
 namespace {
 

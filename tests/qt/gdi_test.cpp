@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/qt/fonts.h"
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
 #include "resources/icons.h"

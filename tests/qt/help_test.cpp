@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/message_box.h"
-#include "platform/qt/help.h"
+#include "platform/help.h"
 
 namespace {
 

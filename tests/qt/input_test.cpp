@@ -10,7 +10,7 @@
 
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/qt/peers.h"
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 namespace {
 

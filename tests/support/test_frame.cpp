@@ -8,7 +8,7 @@
 #include "engine/front_end.h"
 #include "engine/variables.h"
 #include "panes/pane_window.h"
-#include "platform/qt/gdi.h"
+#include "platform/gdi.h"
 #include "platform/qt/peers.h"
 
 HWND TestFrame = nullptr;

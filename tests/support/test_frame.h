@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 extern HWND TestFrame;
 extern HWND TestClient;

@@ -3,7 +3,7 @@
 // declarations: the presentation on Qt carries them out.
 #pragma once
 
-#include "platform/qt/user.h"
+#include "platform/user.h"
 
 struct DeviceContext;
 using HDC = DeviceContext*;
