@@ -1,6 +1,6 @@
 // --save when the disk refuses: a folder that cannot be written, a full file system (a
-// small tmpfs, and a write failure injected into the file layer) and a path through a
-// file. Each ends with the message, status 1, the old file as it was and nothing left over.
+// small tmpfs, and a write failure injected into the file layer of a test build of the
+// program) and a path through a file. Each ends with the message, status 1, the old file as it was and nothing left over.
 // The mounts are made in a mount namespace of this test process, which the runs inherit.
 #include <gtest/gtest.h>
 
@@ -200,7 +200,7 @@ TEST(SaveFaults, WhenTheFileLayerReportsAFullDiskIsRefused)
 {
     for (const InjectedFailureCase& c : kInjectedFailures) {
         SCOPED_TRACE(c.name);
-        CliFolder folder;
+        CliFolder folder(ORLIMO_CLI_WRITE_FAULTS);
         folder.AddEnvironment("ORLIMO_FAIL_WRITE_AFTER=" + std::to_string(c.writableBytes));
         WriteFile(folder.Work("a.olm"), kOldSheet);
         ExpectSaveRefused(folder, folder.Work("a.olm"), "No space left on device");
@@ -210,7 +210,7 @@ TEST(SaveFaults, WhenTheFileLayerReportsAFullDiskIsRefused)
 
 TEST(SaveFaults, InjectedLimitThatHoldsTheWholeWorksheetLetsTheSaveThrough)
 {
-    CliFolder folder;
+    CliFolder folder(ORLIMO_CLI_WRITE_FAULTS);
     folder.AddEnvironment("ORLIMO_FAIL_WRITE_AFTER=" + std::to_string(kSavedSheet.size()));
     WriteFile(folder.Work("a.olm"), kOldSheet);
     CliRun run = folder.Run({"--save", folder.Work("a.olm")}, "x = 1\n");
