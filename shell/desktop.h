@@ -19,6 +19,6 @@ constexpr UINT SaveLayoutCommand = 2003;
 extern bool StartupComplete;
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand);
-bool InitInstance(HINSTANCE previousInstance, int showCommand);
+bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showCommand);
 void RunMessageLoop();
 LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);

@@ -35,6 +35,15 @@ void SwitchPanes()
     }
 }
 
+// Save with no worksheet name yet is Save As.
+void SaveOrSaveAs()
+{
+    if (FileName[0])
+        SaveWorksheet();
+    else
+        SaveWorksheetAs();
+}
+
 void ShowHelp(HWND frame, UINT command, uintptr_t data)
 {
     WinHelp(frame, ModulePathWithExt("hlp"), command, data);
@@ -51,6 +60,9 @@ void FrameCommand(HWND frame, WPARAM command)
     case WM_PASTE:
     case WM_UNDO:           PostToFocus(frame, static_cast<UINT>(command)); break;
     case 1001:              NewWorksheet(); break;
+    case 1002:              OpenWorksheetDialog(); break;
+    case 1003:              SaveOrSaveAs(); break;
+    case 1004:              SaveWorksheetAs(); break;
     case 1006:              SendMessage(frame, WM_CLOSE, 0, 0); break;
     case SaveLayoutCommand: ToggleSaveLayout(frame); break;
     case SwitchFocusCommand: SwitchPanes(); break;

@@ -24,6 +24,7 @@
 #include "platform/qt/peers.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"
+#include "shell/worksheet.h"
 
 class Desktop : public testing::Test {
 public:
@@ -37,6 +38,8 @@ public:
         Settings = SettingsRecord{};
         ClearVariables();
         QGuiApplication::clipboard()->clear();
+        FileName[0] = InitialDir[0] = '\0';
+        startFolder = std::filesystem::current_path();
     }
 
     void TearDown() override
@@ -53,13 +56,16 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::filesystem::remove(settingsPath);
         std::filesystem::remove(helpPath);
+        // The file dialogs and a worksheet on the command line change the current folder.
+        std::filesystem::current_path(startFolder);
+        FileName[0] = InitialDir[0] = '\0';
     }
 
     // Starts the program; a non-null previous instance makes it a later instance.
-    static bool Start(HINSTANCE previousInstance = nullptr)
+    static bool Start(HINSTANCE previousInstance = nullptr, const char* commandLine = "")
     {
         Instance = CurrentInstance();
-        bool started = InitInstance(previousInstance, SW_SHOWNORMAL);
+        bool started = InitInstance(previousInstance, commandLine, SW_SHOWNORMAL);
         Pump();
         return started;
     }
@@ -169,6 +175,7 @@ public:
 
     std::string settingsPath;
     std::string helpPath;
+    std::filesystem::path startFolder;
 };
 
 namespace {
