@@ -220,4 +220,13 @@ TEST(SaveFaults, InjectedLimitThatHoldsTheWholeWorksheetLetsTheSaveThrough)
     EXPECT_EQ(FolderEntries(folder.Work()), std::vector<std::string>{"a.olm"});
 }
 
+TEST(SaveFaults, TheProgramItselfTakesNoWriteFailureFromTheEnvironment)
+{
+    CliFolder folder;
+    folder.AddEnvironment("ORLIMO_FAIL_WRITE_AFTER=0");
+    CliRun run = folder.Run({"--save", folder.Work("a.olm")}, "x = 1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(folder.Work("a.olm")), kSavedSheet);
+}
+
 } // namespace
