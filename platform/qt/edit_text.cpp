@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/qt/edit_control.h"
@@ -56,17 +57,45 @@ EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
     return EditLine{block.position() + block.blockNumber() + line.textStart(), line.textLength()};
 }
 
-// Scrolls the caret into view after the change, or leaves the view where it was.
+constexpr char CaretToShow[] = "orlimoCaretToShow";
+
+void ShowCaretIfAsked(QPlainTextEdit* text)
+{
+    if (!text->property(CaretToShow).toBool())
+        return;
+    text->setProperty(CaretToShow, false);
+    text->ensureCursorVisible();
+}
+
+// A run of changes (a worksheet replayed, a line and its results) is shown when the program
+// next waits, the caret then scrolled into view once: scrolling and repainting the view for
+// every line would dominate.
+void HoldViewUntilIdle(QPlainTextEdit* text)
+{
+    if (!text->updatesEnabled())
+        return;
+    text->setUpdatesEnabled(false);
+    QTimer::singleShot(0, text, [text] {
+        ShowCaretIfAsked(text);
+        text->setUpdatesEnabled(true);
+    });
+}
+
+// Scrolls the caret into view after the change, or leaves the view where it was; the view
+// kept is the one that the changes before asked for.
 template <typename Change>
 void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
 {
+    HoldViewUntilIdle(text);
+    if (!keepView) {
+        change();
+        text->setProperty(CaretToShow, true);
+        return;
+    }
+    ShowCaretIfAsked(text);
     int across = text->horizontalScrollBar()->value();
     int down = text->verticalScrollBar()->value();
     change();
-    if (!keepView) {
-        text->ensureCursorVisible();
-        return;
-    }
     text->horizontalScrollBar()->setValue(across);
     text->verticalScrollBar()->setValue(down);
 }
@@ -166,7 +195,13 @@ void Select(const EditWidget& edit, int start, int end, bool keepView)
     QTextCursor cursor(document);
     cursor.setPosition(PositionOfIndex(document, start));
     cursor.setPosition(PositionOfIndex(document, end), QTextCursor::KeepAnchor);
-    ChangeTextCursor(edit.text, keepView, [&] { edit.text->setTextCursor(cursor); });
+    // Moving the caret lays out its line; an append finds it at the end already.
+    QTextCursor current = edit.text->textCursor();
+    bool unchanged = current.anchor() == cursor.anchor() && current.position() == cursor.position();
+    ChangeTextCursor(edit.text, keepView, [&] {
+        if (!unchanged)
+            edit.text->setTextCursor(cursor);
+    });
 }
 
 void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView)
@@ -175,9 +210,6 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
         edit.line->insert(text);
         return;
     }
-    ChangeTextCursor(edit.text, keepView, [&] {
-        QTextCursor cursor = edit.text->textCursor();
-        cursor.insertText(text);
-        edit.text->setTextCursor(cursor);
-    });
+    // The control's own caret moves past the text inserted at it, as a copy of it does.
+    ChangeTextCursor(edit.text, keepView, [&] { edit.text->textCursor().insertText(text); });
 }
