@@ -17,13 +17,13 @@
 #include "platform/core/queue.h"
 #include "platform/core/strings.h"
 #include "platform/core/window.h"
+#include "resources/resource_ids.h"
 
 char InputBuffer[InputBufferSize];
 char* ParsePos = InputBuffer;
 
 namespace {
 
-constexpr WPARAM HelpContents = 3001;
 constexpr WPARAM AppendText = static_cast<WPARAM>(-1);
 
 struct CommandWord {
@@ -33,7 +33,7 @@ struct CommandWord {
 };
 
 const CommandWord CommandWords[] = {
-    {"help", WM_COMMAND, HelpContents},
+    {"help", WM_COMMAND, HelpContentsCommand},
     {"exit", WM_CLOSE, 0},
     {"quit", WM_CLOSE, 0},
     {"close", WM_CLOSE, 0},

@@ -5,6 +5,7 @@
 
 #include "panes/input_line.h"
 #include "platform/gdi.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
