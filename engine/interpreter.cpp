@@ -68,7 +68,7 @@ bool RunAssignment()
         return false;
     char* name = ParsePos;
     if (!IsLetter(*ParsePos) || StartsWithFunctionName(ParsePos))
-        ReportError(4);
+        ReportError(VariableNameError);
     ++ParsePos;
     while (IsNameCharacter(*ParsePos))
         ++ParsePos;
@@ -76,7 +76,7 @@ bool RunAssignment()
     while (*ParsePos == ' ')
         ++ParsePos;
     if (*ParsePos != '=')
-        ReportError(4);
+        ReportError(VariableNameError);
     ++ParsePos;
     *nameEnd = '\0';
     double value = EvaluateExpression();
@@ -144,7 +144,7 @@ void ShowResult(const char* name, const double* value)
     if (position >= 0) {
         line[length] = '\0'; // a replaced line keeps the pane's own line break
         SendMessage(VariablesPane, WM_SETTEXT, static_cast<WPARAM>(position), text);
-    } else if (position == -1) {
+    } else if (position == VariableAppended) {
         SendMessage(VariablesPane, WM_SETTEXT, AppendText, text);
     } else {
         MessageBox(FrameWindow, "Out of memory.\nVariable not recorded.", "Warning", MB_ICONEXCLAMATION);
