@@ -24,8 +24,6 @@ char* ParsePos = InputBuffer;
 
 namespace {
 
-constexpr WPARAM AppendText = static_cast<WPARAM>(-1);
-
 struct CommandWord {
     const char* word;
     UINT message;
@@ -101,7 +99,7 @@ void RunStatement()
 
 // Names come from InputBuffer or are the engine's own, so the area holds every result
 // line; a longer name would be cut rather than written past it.
-constexpr size_t LongestName = InputBufferSize - 1;
+constexpr size_t LongestName = LongestLine;
 constexpr size_t ResultAreaSize = LongestName + 3 + NumberTextSize + 2;
 
 // Builds "name = value\r\n" in line and returns the length before the line end.

@@ -86,7 +86,7 @@ std::string PlainText(const char* text, const char* name)
 
 void QueueReport(const std::string& text)
 {
-    PostMessage(CommandPane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    PostMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 } // namespace
