@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/fonts.h"
 #include "platform/gdi.h"
-#include "platform/qt/input.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "resources/icons.h"
 #include "resources/resource_ids.h"
 
