@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "platform/file_dialogs.h"
-#include "platform/qt/input.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

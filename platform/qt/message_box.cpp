@@ -1,10 +1,12 @@
 // Message boxes on the desktop: a QMessageBox run in the program's own modal loop.
+#include "platform/qt/message_box.h"
+
 #include <QMessageBox>
 
 #include "platform/core/message_box.h"
-#include "platform/qt/input.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "resources/resource_ids.h"
+
 #include "tests/support/modal_driver.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/write_faults.h"
@@ -14,10 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kNewWorksheet[] = "Pi = 3.14159265358979\r\ne = 2.71828182845905\r\ndeg = 0.0174532925199433\r\n";
+constexpr char NewCommandWorksheet[] = "Pi = 3.14159265358979\r\ne = 2.71828182845905\r\ndeg = 0.0174532925199433\r\n";
 constexpr char kOldSheet[] = "keep = 1\r\nolder = 2\r\n";
-
-constexpr WPARAM kNew = 1001, kOpen = 1002, kSave = 1003, kSaveAs = 1004;
 
 class WorksheetFiles : public Desktop {
 public:
@@ -64,7 +64,7 @@ public:
     {
         ModalDriver driver;
         driver.TypeFileName(path);
-        Command(kOpen);
+        Command(OpenCommand);
     }
 
     fs::path folder;
@@ -77,11 +77,11 @@ TEST_F(WorksheetFiles, SaveAsThenOpenRestoresEveryValueAsSavedText)
     {
         ModalDriver driver;
         driver.TypeFileName(At("work"));
-        Command(kSaveAs);
+        Command(SaveAsCommand);
     }
-    const std::string saved = std::string(kNewWorksheet) + "third = 0.333333333333333\r\nbig = 1.26765060022823e+30\r\n";
+    const std::string saved = std::string(NewCommandWorksheet) + "third = 0.333333333333333\r\nbig = 1.26765060022823e+30\r\n";
     ASSERT_EQ(ReadFile(At("work.olm")), saved);
-    Command(kNew);
+    Command(NewCommand);
     TypeLine("z = 9");
     OpenThroughDialog(At("work.olm"));
     EXPECT_EQ(TextOf(VariablesLog()), saved);
@@ -136,7 +136,7 @@ TEST_F(WorksheetFiles, QuitLineClosesTheProgramOnceTheReplayIsDone)
     WriteBytes(At("quit.olm"), "a = 1\r\nquit\r\nb = 2\r\n");
     ModalDriver driver;
     driver.TypeFileName(At("quit.olm"));
-    SendMessage(FrameWindow, WM_COMMAND, kOpen, 0);
+    SendMessage(FrameWindow, WM_COMMAND, OpenCommand, 0);
     ASSERT_TRUE(IsWindow(FrameWindow));
     EXPECT_EQ(TextOf(VariablesLog()), "a = 1\r\nb = 2\r\n") << "the lines after quit still run";
     RunLoopToItsEnd();
@@ -163,7 +163,7 @@ TEST_F(WorksheetFiles, CancelledOpenChangesNothing)
     {
         ModalDriver driver;
         driver.CancelFileDialog();
-        Command(kOpen);
+        Command(OpenCommand);
     }
     EXPECT_EQ(GetVariable("x"), 1);
     EXPECT_STREQ(FileName, "");
@@ -212,14 +212,14 @@ TEST_F(WorksheetFiles, SaveAsShowsTheFullPathAndLaterSavesWriteThere)
     {
         ModalDriver driver;
         driver.TypeFileName(At("B.olm"));
-        Command(kSaveAs);
+        Command(SaveAsCommand);
     }
     EXPECT_EQ(FileName, At("B.olm"));
     EXPECT_EQ(Title(), "Orlimo - " + At("B.olm"));
     fs::current_path(fs::temp_directory_path());
     TypeLine("x = 2");
-    Command(kSave);
-    EXPECT_EQ(ReadFile(At("B.olm")), std::string(kNewWorksheet) + "x = 2\r\n");
+    Command(SaveCommand);
+    EXPECT_EQ(ReadFile(At("B.olm")), std::string(NewCommandWorksheet) + "x = 2\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"B.olm"});
 }
 
@@ -231,12 +231,12 @@ TEST_F(WorksheetFiles, SaveAsOverAnExistingFileAsksFirst)
     driver.TypeFileName(At("old.olm"));
     driver.Answer(QMessageBox::No);
     driver.CancelFileDialog({}, ModalDriver::SameDialogAgain);
-    Command(kSaveAs);
+    Command(SaveAsCommand);
     EXPECT_EQ(ReadFile(At("old.olm")), kOldSheet);
     driver.TypeFileName(At("old.olm"));
     driver.Answer(QMessageBox::Yes);
-    Command(kSaveAs);
-    EXPECT_EQ(ReadFile(At("old.olm")), kNewWorksheet);
+    Command(SaveAsCommand);
+    EXPECT_EQ(ReadFile(At("old.olm")), NewCommandWorksheet);
     ASSERT_EQ(driver.Texts.size(), 2u);
     EXPECT_NE(driver.Texts[0].find("already exists"), std::string::npos) << driver.Texts[0];
 }
@@ -246,13 +246,13 @@ TEST_F(WorksheetFiles, NewKeepsTheNameSoSaveWritesTheLastWorksheetWithoutADialog
     ASSERT_TRUE(Start());
     WriteBytes(At("A.olm"), "a = 1\r\n");
     OpenThroughDialog(At("A.olm"));
-    Command(kNew);
+    Command(NewCommand);
     EXPECT_EQ(Title(), "Orlimo");
     EXPECT_STREQ(FileName, "A.olm");
     TypeLine("n = 5");
     ModalDriver noDialog;
-    Command(kSave);
-    EXPECT_EQ(ReadFile(At("A.olm")), std::string(kNewWorksheet) + "n = 5\r\n");
+    Command(SaveCommand);
+    EXPECT_EQ(ReadFile(At("A.olm")), std::string(NewCommandWorksheet) + "n = 5\r\n");
     EXPECT_EQ(Title(), "Orlimo - A.olm");
 }
 
@@ -261,7 +261,7 @@ TEST_F(WorksheetFiles, SaveWithoutANameIsSaveAs)
     ASSERT_TRUE(Start());
     ModalDriver driver;
     driver.CancelFileDialog([](QFileDialog* dialog) { EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave); });
-    Command(kSave);
+    Command(SaveCommand);
     EXPECT_STREQ(FileName, "");
     EXPECT_EQ(Title(), "Orlimo");
 }
@@ -276,7 +276,7 @@ TEST_F(WorksheetFiles, SaveIntoAFolderThatCannotBeWrittenSaysSoAndKeepsTheOldFil
         GTEST_SKIP() << "no way to make a folder read-only here";
     ModalDriver driver;
     driver.Answer(QMessageBox::Ok);
-    Command(kSave);
+    Command(SaveCommand);
     EXPECT_EQ(driver.Texts, std::vector<std::string>{"Cannot write to file"});
     EXPECT_EQ(ReadFile(At("A.olm")), kOldSheet);
     EXPECT_EQ(Entries(), std::vector<std::string>{"A.olm"});
@@ -288,12 +288,12 @@ TEST_F(WorksheetFiles, SaveThatFallsShortSaysSoAndKeepsTheOldFile)
     WriteBytes(At("A.olm"), kOldSheet);
     ASSERT_TRUE(Start());
     std::strcpy(FileName, At("A.olm").c_str());
-    for (size_t room : {size_t{0}, size_t{1}, std::strlen(kNewWorksheet) - 1}) {
+    for (size_t room : {size_t{0}, size_t{1}, std::strlen(NewCommandWorksheet) - 1}) {
         SCOPED_TRACE(room);
         FailWritesAfter(room);
         ModalDriver driver;
         driver.Answer(QMessageBox::Ok);
-        Command(kSave);
+        Command(SaveCommand);
         EXPECT_EQ(driver.Texts, std::vector<std::string>{"Error writing to file"});
         EXPECT_EQ(ReadFile(At("A.olm")), kOldSheet);
         EXPECT_EQ(Entries(), std::vector<std::string>{"A.olm"});
@@ -345,7 +345,7 @@ TEST_P(CommandLineWorksheet, BecomesTheFileThatSaveWritesBackTo)
         EXPECT_STREQ(InitialDir, "/earlier");
     }
     TypeLine("x = 8");
-    Command(kSave);
+    Command(SaveCommand);
     EXPECT_EQ(ReadFile(At(c.sheet)), "x = 8\r\n");
     if (std::string(c.startIn) != "sub") {
         EXPECT_FALSE(fs::exists(folder / c.startIn / "W.olm")) << "a stray copy in the start folder";
@@ -359,7 +359,7 @@ TEST_F(WorksheetFiles, CommandLineOf256CharactersOrMoreStartsANewWorksheet)
 {
     std::string longPath = "/" + std::string(254, 'a') + ".olm";
     ASSERT_TRUE(Start(nullptr, longPath.c_str()));
-    EXPECT_EQ(TextOf(VariablesLog()), kNewWorksheet);
+    EXPECT_EQ(TextOf(VariablesLog()), NewCommandWorksheet);
     EXPECT_STREQ(FileName, "");
     EXPECT_EQ(Title(), "Orlimo");
 }
