@@ -32,7 +32,7 @@ constexpr char WorksheetFilter[] = "Orlimo files (*.OLM)\0*.olm\0";
 constexpr UINT OpenFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN;
 constexpr UINT SaveAsFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN;
 
-void ShowCursor(const char* cursor)
+void ShowStandardCursor(const char* cursor)
 {
     SetCursor(LoadCursor(nullptr, cursor));
 }
@@ -136,12 +136,12 @@ void OpenWorksheetDialog()
 // the name, the folder and the title are set as after any Open.
 void OpenWorksheet()
 {
-    ShowCursor(IDC_WAIT);
+    ShowStandardCursor(IDC_WAIT);
     int openError = 0;
     ReplayWorksheet(FileName, &openError);
     SetFocus(CommandPane);
     SplitFileName();
-    ShowCursor(IDC_ARROW);
+    ShowStandardCursor(IDC_ARROW);
     ShowWorksheetTitle();
 }
 
@@ -160,11 +160,11 @@ void OpenCommandLineWorksheet()
 // The old file stays whole until every byte of the new one is on disk.
 void SaveWorksheet()
 {
-    ShowCursor(IDC_WAIT);
+    ShowStandardCursor(IDC_WAIT);
     HANDLE memory = nullptr;
     ReplaceOutcome outcome = ReplaceFileSafely(FileName, VariablesText(&memory));
     LocalUnlock(memory);
-    ShowCursor(IDC_ARROW);
+    ShowStandardCursor(IDC_ARROW);
     switch (outcome.result) {
     case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
     case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
