@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "tests/cli/cli_runner.h"
@@ -20,6 +23,8 @@ public:
     explicit Terminal(const std::string& program)
     {
         child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (child_ < 0)
+            failure_ = std::strerror(errno);
         if (child_ == 0) {
             setenv("TERM", "xterm", 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -39,8 +44,16 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     bool Started() const { return child_ > 0; }
+    // Why no pseudo-terminal opened.
+    const std::string& Failure() const { return failure_; }
 
-    void Type(const std::string& keys) { ASSERT_EQ(write(terminal_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // Keys typed before the line editor has taken the terminal out of line mode may be
+    // dropped when it does, so they wait for that.
+    void Type(const std::string& keys)
+    {
+        ASSERT_TRUE(WaitForLineEditor()) << "the line editor never took the terminal";
+        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), ssize_t(keys.size()));
+    }
 
     // Reads what the terminal shows until text appears after what was seen so far.
     bool WaitFor(const std::string& text)
@@ -73,8 +86,19 @@ private:
     int terminal_ = -1;
     pid_t child_ = -1;
     bool exited_ = false;
+    std::string failure_;
     std::string screen_;
     size_t seen_ = 0;
+
+    bool WaitForLineEditor()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        termios modes {};
+        while (tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON))
+            if (std::chrono::steady_clock::now() > deadline || !ReadScreen(10))
+                return false;
+        return !(modes.c_lflag & ICANON);
+    }
 
     // Takes what the terminal shows within the time; false once the terminal is gone.
     bool ReadScreen(int milliseconds)
@@ -95,7 +119,8 @@ TEST(Terminal, PromptsRunsTypedLinesAndRecallsThemWithTheUpArrow)
 {
     CliFolder folder;
     Terminal terminal(folder.Program());
-    ASSERT_TRUE(terminal.Started());
+    if (!terminal.Started())
+        GTEST_SKIP() << "no pseudo-terminal could be opened: " << terminal.Failure();
     ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
     terminal.Type("x = 6*7\r");
     ASSERT_TRUE(terminal.WaitFor("x = 42")) << terminal.Screen();
