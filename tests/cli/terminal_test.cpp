@@ -1,5 +1,6 @@
-// orlimo-cli on a terminal: the "# " prompt, and the line editor's history on the arrow
-// keys. The program runs on a pseudo-terminal and is typed at like a user would.
+// orlimo-cli on a terminal: the "# " prompt, the line editor's history on the arrow keys,
+// and carets that point into the line as it stands after the prompt. The program runs on
+// a pseudo-terminal and is typed at like a user would.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,7 +8,9 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -20,14 +23,21 @@ namespace {
 
 class Terminal {
 public:
-    explicit Terminal(const std::string& program)
+    // The program's standard output goes to the terminal, or to outputPath when given.
+    explicit Terminal(std::vector<std::string> command, const std::string& outputPath = "")
     {
+        std::vector<char*> argv;
+        for (std::string& word : command)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
         child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (child_ < 0)
             failure_ = std::strerror(errno);
         if (child_ == 0) {
             setenv("TERM", "xterm", 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            if (!outputPath.empty())
+                dup2(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+            execv(argv[0], argv.data());
             _exit(127);
         }
     }
@@ -118,7 +128,7 @@ private:
 TEST(Terminal, PromptsRunsTypedLinesAndRecallsThemWithTheUpArrow)
 {
     CliFolder folder;
-    Terminal terminal(folder.Program());
+    Terminal terminal({folder.Program()});
     if (!terminal.Started())
         GTEST_SKIP() << "no pseudo-terminal could be opened: " << terminal.Failure();
     ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
@@ -130,6 +140,48 @@ TEST(Terminal, PromptsRunsTypedLinesAndRecallsThemWithTheUpArrow)
     ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
     terminal.Type("\x04"); // end of input
     EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
+}
+
+struct CaretCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool outputToFile;
+    std::string shown; // on the terminal, or in the file
+};
+
+// The terminal turns each "\n" of the output into "\r\n".
+const CaretCase kCaretCases[] = {
+    {"AfterThePromptTheCaretMovesByThePromptsWidth", {}, false,
+     "# a = b + 1\r\n      ^ Error: undefined variable.\r\n# 1/0\r\nError: divide by 0\r\n# "},
+    {"WithTheEchoTheCaretPointsIntoTheEcho", {"--echo"}, false,
+     "# a = b + 1\r\n\r\na = b + 1\r\n    ^ Error: undefined variable.\r\n"
+     "# 1/0\r\n\r\n1/0\r\nError: divide by 0\r\n# "},
+    {"OutputToAFileKeepsTheEnginesColumn", {}, true, "    ^ Error: undefined variable.\nError: divide by 0\n"},
+};
+
+TEST(Terminal, CaretsPointAtTheirCharacterAsTheUserSeesTheLine)
+{
+    for (const CaretCase& c : kCaretCases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        std::vector<std::string> command{folder.Program()};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        std::string outputPath = c.outputToFile ? folder.Work("output") : "";
+        Terminal terminal(command, outputPath);
+        if (!terminal.Started())
+            GTEST_SKIP() << "no pseudo-terminal could be opened: " << terminal.Failure();
+        for (const char* line : {"a = b + 1\r", "1/0\r"}) {
+            ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
+            terminal.Type(line);
+        }
+        ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
+        terminal.Type("\x04");
+        EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
+        if (c.outputToFile)
+            EXPECT_EQ(ReadFile(outputPath), c.shown);
+        else
+            EXPECT_NE(terminal.Screen().find(c.shown), std::string::npos) << terminal.Screen();
+    }
 }
 
 } // namespace
