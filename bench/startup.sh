@@ -81,7 +81,8 @@ measure() {
     chmod 0700 "$run/runtime"
     local command=("$@")
     if [[ "$1" == "$program" ]]; then
-        cp "$program" "$(dirname "$program")/orlimo.hlp" "$run/program/"
+        cp "$program" "$run/program/orlimo"
+        cp "$(dirname "$program")/orlimo.hlp" "$run/program/"
         command=("$run/program/orlimo")
     fi
     [[ -z "$cpu" ]] || command=(taskset -c "$cpu" "${command[@]}")
