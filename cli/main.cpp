@@ -11,6 +11,7 @@
 #include "cli/console_panes.h"
 #include "cli/line_reader.h"
 #include "cli/save_worksheet.h"
+#include "engine/front_end.h"
 #include "engine/interpreter.h"
 #include "platform/core/module.h"
 #include "platform/core/window.h"
@@ -56,9 +57,9 @@ bool StartWorksheet(const char* worksheet)
 // The echo is the Command pane's: an empty line, then the line as typed.
 void EchoInputLine()
 {
-    SendMessage(CommandPane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\r\n"));
-    SendMessage(CommandPane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(InputBuffer));
-    SendMessage(CommandPane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\r\n"));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(InputBuffer));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
 }
 
 // A caret counts columns of the line; without the echo, the line the user sees is the one
