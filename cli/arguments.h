@@ -1,5 +1,6 @@
 // The command line of orlimo-cli: options over the settings file, the file to save at the
-// end, the echo of input lines and the worksheet to open. Only reads argv; the run applies what it finds.
+// end, the echo of input lines and the worksheet to open. Only reads argv; the run applies
+// what it finds.
 #pragma once
 
 #include <string>

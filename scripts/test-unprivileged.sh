@@ -18,8 +18,9 @@ as_user() {
         HOME="$home" XDG_RUNTIME_DIR="$runtime" TMPDIR="$temporary" "$@"
 }
 
-# The tests read the source tree: its tracked files must be readable by others.
-if ! setpriv --reuid="$user" --regid="$group" --clear-groups test -x . -a -r CMakePresets.json; then
+# The tests read the source tree by its full path, so the user must reach it; its tracked
+# files are then made readable to others, in case the clone was made with a strict umask.
+if ! setpriv --reuid="$user" --regid="$group" --clear-groups test -x "$PWD"; then
     echo "test-unprivileged.sh: $user cannot enter $PWD; open its parent folders to others" >&2
     exit 1
 fi
