@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "tests/cli/cli_runner.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -69,28 +70,11 @@ public:
         mounted_ = InPrivateMountNamespace() && mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
         return mounted_;
     }
-    bool MakeReadOnly()
-    {
-        mounted_ = InPrivateMountNamespace() && mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        return mounted_ && mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-    }
 
 private:
     std::string folder_;
     bool mounted_ = false;
 };
-
-// Whether a new file can still be made in folder (the probe leaves none behind).
-bool CanCreateIn(const std::string& folder)
-{
-    std::string probe = folder + "/probe";
-    int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (file < 0)
-        return false;
-    close(file);
-    unlink(probe.c_str());
-    return true;
-}
 
 struct ReadOnlyFolderCase {
     const char* name;
@@ -111,16 +95,10 @@ TEST(SaveFaults, IntoAFolderThatCannotBeWrittenIsRefused)
         std::string target = folder.Work("a.olm");
         if (c.oldFile)
             WriteFile(target, kOldSheet);
-        WorkMount readOnly(folder.Work());
-        bool asRoot = geteuid() == 0;
-        if (asRoot)
-            readOnly.MakeReadOnly();
-        else
-            chmod(folder.Work().c_str(), 0555);
-        if (CanCreateIn(folder.Work()))
+        ReadOnlyFolder readOnly(folder.Work());
+        if (!readOnly.Made())
             GTEST_SKIP() << "no way to make a folder read-only here (a read-only bind mount was refused)";
-        ExpectSaveRefused(folder, target, asRoot ? "Read-only file system" : "Permission denied");
-        chmod(folder.Work().c_str(), 0755);
+        ExpectSaveRefused(folder, target, geteuid() == 0 ? "Read-only file system" : "Permission denied");
     }
 }
 

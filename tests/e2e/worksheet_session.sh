@@ -37,14 +37,15 @@ fail() {
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n 1 "$work/display")
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-# Its theme is loaded last; a window mapped before that may never be managed.
-for _ in $(seq 100); do xprop -root _OB_THEME 2>/dev/null | grep -q = && break; sleep 0.1; done
-xprop -root _OB_THEME | grep -q = || fail "openbox did not start"
+# Its theme is loaded last; a window mapped before that may never be managed. The waits
+# are long: the tests run beside this one keep every CPU busy.
+for _ in $(seq 600); do xprop -root _OB_THEME 2>/dev/null | grep -q = && break; sleep 0.1; done
+xprop -root _OB_THEME | grep -q = || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
 
@@ -52,7 +53,7 @@ shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
 # (xdotool's own --sync can miss a window that is mapped while it starts.)
 wait_for_title() {
     local window
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
         [[ -n "$window" ]] && { echo "$window"; return; }
         sleep 0.1
@@ -81,7 +82,7 @@ type_line() {
 
 wait_for_exit() {
     local status=0
-    timeout 20 tail --pid="$orlimo" -f /dev/null || fail "orlimo did not end after quit"
+    timeout 60 tail --pid="$orlimo" -f /dev/null || fail "orlimo did not end after quit"
     wait "$orlimo" || status=$?
     [[ $status -eq 0 ]] || fail "orlimo ended with status $status: $(cat "$work/orlimo.log")"
 }
@@ -99,7 +100,7 @@ click_frame "$frame"
 type_line "rate = 1/3"
 type_line "n = 2^10"
 xdotool key alt+f
-sleep 0.3
+sleep 1
 xdotool key a
 dialog=$(wait_for_title "Save As")
 shot save-as-dialog
@@ -121,12 +122,13 @@ click_frame "$frame"
 shot reopened
 type_line "n = n + 1"
 xdotool key alt+f
-sleep 0.3
+sleep 1
 xdotool key s
-sleep 0.5
+second=${first/n = 1024/n = 1025}
+for _ in $(seq 300); do cmp -s "$work/sheets/work.olm" <(printf '%b' "$second") && break; sleep 0.1; done
 type_line "quit"
 wait_for_exit
-expect_bytes "$work/sheets/work.olm" "${first/n = 1024/n = 1025}"
+expect_bytes "$work/sheets/work.olm" "$second"
 [[ ! -e "$work/start/work.olm" ]] || fail "Save wrote a stray work.olm into the start folder"
 ls "$work/sheets" | grep -qv '^work.olm$' && fail "stray files beside the worksheet: $(ls "$work/sheets")"
 echo "worksheet session passed"
