@@ -51,6 +51,17 @@ void LayOutAll(QPlainTextEdit* text)
         layout->ensureBlockLayout(block);
 }
 
+// Without wrapping a block is one line, laid out or not, and its lines need no layout.
+bool Wraps(const QPlainTextEdit* text)
+{
+    return text->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+EditLine LineOfWholeBlock(const QTextBlock& block)
+{
+    return EditLine{block.position() + block.blockNumber(), block.length() - 1};
+}
+
 EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
 {
     QTextLine line = block.layout()->lineAt(lineInBlock);
@@ -128,6 +139,8 @@ int LineCountOf(const EditWidget& edit)
 {
     if (edit.line)
         return 1;
+    if (!Wraps(edit.text))
+        return edit.text->document()->blockCount();
     LayOutAll(edit.text);
     return edit.text->document()->lineCount();
 }
@@ -138,6 +151,8 @@ std::optional<EditLine> LineAt(const EditWidget& edit, int64_t line)
         return std::nullopt;
     if (edit.line)
         return EditLine{0, SizeOf(edit.line->text())};
+    if (!Wraps(edit.text))
+        return LineOfWholeBlock(edit.text->document()->findBlockByNumber(static_cast<int>(line)));
     QTextBlock block = edit.text->document()->findBlockByLineNumber(static_cast<int>(line));
     return LineOfBlock(block, static_cast<int>(line) - block.firstLineNumber());
 }
@@ -146,9 +161,11 @@ EditLine LineHolding(const EditWidget& edit, int index)
 {
     if (edit.line)
         return EditLine{0, SizeOf(edit.line->text())};
-    LayOutAll(edit.text);
     QTextDocument* document = edit.text->document();
     int position = PositionOfIndex(document, index);
+    if (!Wraps(edit.text))
+        return LineOfWholeBlock(document->findBlock(position));
+    LayOutAll(edit.text);
     QTextBlock block = document->findBlock(position);
     return LineOfBlock(block, block.layout()->lineForTextPosition(position - block.position()).lineNumber());
 }
