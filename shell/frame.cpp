@@ -1,9 +1,11 @@
 // The frame window: the command table, the Edit menu's enabling, font and clear requests
-// handed to both panes, switching panes with Tab, and the exit save at destruction.
+// handed to both panes, switching panes with Tab, and the exit save at destruction. The
+// dialogs that the Options and Help commands open are dialogs.cpp's.
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
 #include "platform/help.h"
 #include "shell/desktop.h"
+#include "shell/dialogs.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
 #include "shell/worksheet.h"
@@ -35,6 +37,17 @@ void SwitchPanes()
     }
 }
 
+// Both panes have the new font before the old one is freed.
+void ChangeFont(HWND frame)
+{
+    HFONT font = ChooseNewFont();
+    if (!font)
+        return;
+    SendMessage(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    DeleteObject(CurrentFont);
+    CurrentFont = font;
+}
+
 void ShowHelp(HWND frame, UINT command, uintptr_t data)
 {
     WinHelp(frame, ModulePathWithExt("hlp"), command, data);
@@ -52,10 +65,13 @@ void FrameCommand(HWND frame, WPARAM command)
     case WM_UNDO:           PostToFocus(frame, static_cast<UINT>(command)); break;
     case 1001:              NewWorksheet(); break;
     case 1006:              SendMessage(frame, WM_CLOSE, 0, 0); break;
+    case 2001:              DialogBox(Instance, MAKEINTRESOURCE(ConfigureDialog), frame, CONFIGDLGPROC); break;
+    case 2002:              ChangeFont(frame); break;
     case SaveLayoutCommand: ToggleSaveLayout(frame); break;
     case SwitchFocusCommand: SwitchPanes(); break;
     case 3001:              ShowHelp(frame, HELP_CONTENTS, 0); break;
     case 3002:              WinHelp(frame, nullptr, HELP_HELPONHELP, 0); break;
+    case 3003:              DialogBox(Instance, MAKEINTRESOURCE(AboutDialog), frame, ABOUTDLGPROC); break;
     case 3004:              ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
     default:                DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
     }

@@ -48,5 +48,8 @@ bool InitPresentation(int& argc, char** argv)
     RouteMessageBoxes();
     RegisterEditClass();
     RegisterMdiClientClass();
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterDialogClass();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/message_box.h"
 #include "platform/qt/input.h"
+#include "platform/qt/modal_loop.h"
 #include "platform/qt/peers.h"
 #include "platform/user.h"
 
@@ -19,19 +20,6 @@ QMessageBox::Icon IconOf(UINT type)
     case MB_ICONEXCLAMATION: return QMessageBox::Warning;
     }
     return QMessageBox::NoIcon;
-}
-
-void RunModalLoop(const bool& finished)
-{
-    MSG message;
-    while (!finished) {
-        if (!GetMessage(&message, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(message.wParam)); // the outer loop ends too
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
 }
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
@@ -47,11 +35,8 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
         PostMessage(owner, WM_NULL, 0, 0);
     });
     box.open();
-    RunModalLoop(finished);
-    if (ownerWidget)
-        ownerWidget->window()->activateWindow();
-    if (focus)
-        SetFocus(focus);
+    RunModalLoop(finished, nullptr);
+    ReturnToOwner(owner, focus);
     return IDOK;
 }
 

@@ -88,7 +88,10 @@ bool IsDefault(int value) { return value == CW_USEDEFAULT; }
 // The system classes make their widgets themselves.
 bool IsSystemClass(const WNDCLASS* windowClass)
 {
-    return lstrcmpi(windowClass->lpszClassName, "Edit") == 0 || lstrcmpi(windowClass->lpszClassName, "MDIClient") == 0;
+    for (const char* name : {"Edit", "MDIClient", "Button", "Static", "Dialog"})
+        if (lstrcmpi(windowClass->lpszClassName, name) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
