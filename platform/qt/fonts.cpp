@@ -72,6 +72,14 @@ int PixelSizeOf(const LOGFONT& log)
     return size;
 }
 
+// Qt names a family that two foundries make "Family [foundry]"; the face is the family.
+QString FaceOf(const QFontInfo& info)
+{
+    QString family = info.family();
+    qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+    return foundry > 0 && family.endsWith(u']') ? family.left(foundry) : family;
+}
+
 bool IsStock(HGDIOBJ object) { return NumberOf(object) == StockHandle || NumberOf(object) == SystemHandle; }
 
 } // namespace
@@ -83,7 +91,7 @@ LOGFONT LogFontOf(const QFont& font)
     log.lfHeight = -info.pixelSize();
     log.lfWeight = info.bold() ? BoldWeight : NormalWeight;
     log.lfItalic = info.italic() ? 1 : 0;
-    QByteArray face = Windows1252FromText(info.family()).left(LF_FACESIZE - 1);
+    QByteArray face = Windows1252FromText(FaceOf(info)).left(LF_FACESIZE - 1);
     std::memcpy(log.lfFaceName, face.constData(), static_cast<size_t>(face.size()));
     return log;
 }

@@ -2,20 +2,27 @@
 // key and mouse events: controls placed by the system font's base units and readable in
 // them, the tab stops, Enter, Esc and the mnemonics, the notifications that reach the
 // dialog procedure, reading and writing numbers and check marks, and the way a box ends.
+// The font dialog: the font it opens on and the one it gives back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "resources/dialogs.h"
 #include "tests/support/modal_steps.h"
@@ -355,6 +362,77 @@ TEST(DialogBox, WritesNumbersAndCheckMarksIntoItsControls)
                                       EXPECT_EQ(TextOf(IDCANCEL), "&Cancel");
                                   },
                                   End(0)});
+}
+
+} // namespace
+
+namespace {
+
+QFontDialog* FontDialog() { return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()); }
+
+LOGFONT FixedLogFont(int height, int weight)
+{
+    LOGFONT log{};
+    QByteArray face = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family().toLatin1();
+    std::memcpy(log.lfFaceName, face.constData(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    log.lfHeight = height;
+    log.lfWeight = weight;
+    return log;
+}
+
+TEST(ChooseFont, OpensOnTheRecordsFontAndGivesBackTheOneConfirmed)
+{
+    LOGFONT log = FixedLogFont(-16, 700);
+    const LOGFONT opened = log;
+    CHOOSEFONT choose{sizeof(CHOOSEFONT), nullptr, &log, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FIXEDPITCHONLY,
+                      nullptr};
+    BOOL chosen = FALSE;
+    RunModal([&] { chosen = ChooseFont(&choose); },
+             {[&opened] {
+                  ASSERT_NE(FontDialog(), nullptr);
+                  QFontInfo shown(FontDialog()->currentFont());
+                  EXPECT_EQ(shown.family(), opened.lfFaceName);
+                  EXPECT_EQ(shown.pixelSize(), 16);
+                  EXPECT_TRUE(shown.bold());
+                  QFont smaller = FontDialog()->currentFont();
+                  smaller.setPointSize(8);
+                  FontDialog()->setCurrentFont(smaller);
+              },
+              [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }});
+    EXPECT_TRUE(chosen);
+    EXPECT_STREQ(log.lfFaceName, opened.lfFaceName);
+    QFont eight(opened.lfFaceName);
+    eight.setPointSize(8);
+    EXPECT_EQ(log.lfHeight, -QFontInfo(eight).pixelSize());
+    EXPECT_EQ(log.lfWeight, 700);
+}
+
+TEST(ChooseFont, CancelledLeavesTheRecordAsItWas)
+{
+    LOGFONT log = FixedLogFont(-16, 400);
+    const LOGFONT opened = log;
+    CHOOSEFONT choose{sizeof(CHOOSEFONT), nullptr, &log, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FIXEDPITCHONLY,
+                      nullptr};
+    BOOL chosen = TRUE;
+    RunModal([&] { chosen = ChooseFont(&choose); },
+             {[] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }});
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(std::memcmp(&log, &opened, sizeof log), 0);
+}
+
+// A family that two foundries make is listed as "Family [foundry]": the face name is the
+// family alone, so that it fits the settings file's face and names the family again.
+TEST(ChooseFont, FaceNamesCarryNoFoundry)
+{
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        LOGFONT log = LogFontOf(QFont(family));
+        EXPECT_EQ(std::strchr(log.lfFaceName, '['), nullptr) << family.toStdString();
+        EXPECT_EQ(QFontInfo(QtFontOf(log)).family().section(" [", 0, 0),
+                  QFontInfo(QFont(family)).family().section(" [", 0, 0))
+            << family.toStdString();
+    }
 }
 
 } // namespace
