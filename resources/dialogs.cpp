@@ -3,6 +3,7 @@
 #include "resources/dialogs.h"
 
 #include "platform/dialogs.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -13,16 +14,16 @@ constexpr int NoId = -1;
 constexpr DialogItemResource ConfigureItems[] = {
     {"Button", "&OK", IDOK, 130, 7, 34, 12, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {"Button", "&Cancel", IDCANCEL, 130, 27, 34, 12, BS_PUSHBUTTON | WS_TABSTOP},
-    {"Button", "&Help", 401, 130, 47, 34, 12, BS_PUSHBUTTON | WS_TABSTOP},
+    {"Button", "&Help", ConfigureHelpButton, 130, 47, 34, 12, BS_PUSHBUTTON | WS_TABSTOP},
     {"Static", "Max &Input Chars", NoId, 11, 8, 61, 8, SS_LEFT},
-    {"Edit", "", 402, 90, 6, 24, 11, Field},
+    {"Edit", "", MaxInpField, 90, 6, 24, 11, Field},
     {"Static", "&Max Output Lines", NoId, 11, 25, 69, 8, SS_LEFT},
-    {"Edit", "", 403, 90, 23, 24, 11, Field},
+    {"Edit", "", MaxOutField, 90, 23, 24, 11, Field},
     {"Static", "Output Delete &Lines", NoId, 11, 42, 71, 8, SS_LEFT},
-    {"Edit", "", 404, 90, 40, 24, 11, Field},
+    {"Edit", "", DelOutField, 90, 40, 24, 11, Field},
     {"Static", "Max &Variable Number", NoId, 11, 59, 74, 8, SS_LEFT},
-    {"Edit", "", 405, 90, 57, 24, 11, Field},
-    {"Button", "Case &Sensitive", 406, 11, 72, 85, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"Edit", "", MaxVarField, 90, 57, 24, 11, Field},
+    {"Button", "Case &Sensitive", CaseSensitiveBox, 11, 72, 85, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
     {"Static", "", NoId, 122, 2, 1, 88, SS_BLACKFRAME},
 };
 
@@ -36,8 +37,8 @@ constexpr DialogItemResource AboutItems[] = {
 };
 
 constexpr DialogResource Dialogs[] = {
-    {400, "Configure", DialogStyle, 27, 24, 171, 92, ConfigureItems},
-    {300, "About Orlimo", DialogStyle, 25, 23, 137, 79, AboutItems},
+    {ConfigureDialogResource, "Configure", DialogStyle, 27, 24, 171, 92, ConfigureItems},
+    {AboutDialogResource, "About Orlimo", DialogStyle, 25, 23, 137, 79, AboutItems},
 };
 
 } // namespace

@@ -5,13 +5,13 @@
 
 #include "engine/front_end.h"
 #include "platform/help.h"
+#include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"
 
 namespace {
 
-constexpr int CaseSensitiveBox = 406;
-// Field 404's greatest value is the stored MaxOut, not the number then in field 403.
+// Delete Lines' greatest value is the stored MaxOut, not the number then in Max Output Lines.
 constexpr WORD StoredMaxOut = 0;
 
 struct ConfigField {
@@ -22,10 +22,10 @@ struct ConfigField {
 };
 
 constexpr ConfigField ConfigFields[] = {
-    {402, &SettingsRecord::MaxInp, 40, 300},
-    {403, &SettingsRecord::MaxOut, 10, 1000},
-    {404, &SettingsRecord::DelOut, 3, StoredMaxOut},
-    {405, &SettingsRecord::MaxVar, 1, 1000},
+    {MaxInpField, &SettingsRecord::MaxInp, 40, 300},
+    {MaxOutField, &SettingsRecord::MaxOut, 10, 1000},
+    {DelOutField, &SettingsRecord::DelOut, 3, StoredMaxOut},
+    {MaxVarField, &SettingsRecord::MaxVar, 1, 1000},
 };
 
 const ConfigField* ConfigFieldOf(int field)

@@ -3,11 +3,6 @@
 
 #include "platform/dialogs.h"
 
-// Dialog resources and the Configure dialog's Help button.
-constexpr int AboutDialog = 300;
-constexpr int ConfigureDialog = 400;
-constexpr int ConfigureHelpButton = 401;
-
 BOOL CALLBACK CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The range rule of one Configure field, when it loses the focus: a number outside least

@@ -4,6 +4,7 @@
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
 #include "platform/help.h"
+#include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
@@ -58,22 +59,22 @@ void FrameCommand(HWND frame, WPARAM command)
     switch (command) {
     case WM_MDITILE:
     case WM_MDICASCADE:
-    case WM_MDIICONARRANGE: SendMessage(MdiClient, static_cast<UINT>(command), 0, 0); break;
+    case WM_MDIICONARRANGE:   SendMessage(MdiClient, static_cast<UINT>(command), 0, 0); break;
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:
-    case WM_UNDO:           PostToFocus(frame, static_cast<UINT>(command)); break;
-    case 1001:              NewWorksheet(); break;
-    case 1006:              SendMessage(frame, WM_CLOSE, 0, 0); break;
-    case 2001:              DialogBox(Instance, MAKEINTRESOURCE(ConfigureDialog), frame, CONFIGDLGPROC); break;
-    case 2002:              ChangeFont(frame); break;
-    case SaveLayoutCommand: ToggleSaveLayout(frame); break;
-    case SwitchFocusCommand: SwitchPanes(); break;
-    case 3001:              ShowHelp(frame, HELP_CONTENTS, 0); break;
-    case 3002:              WinHelp(frame, nullptr, HELP_HELPONHELP, 0); break;
-    case 3003:              DialogBox(Instance, MAKEINTRESOURCE(AboutDialog), frame, ABOUTDLGPROC); break;
-    case 3004:              ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
-    default:                DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
+    case WM_UNDO:             PostToFocus(frame, static_cast<UINT>(command)); break;
+    case NewCommand:          NewWorksheet(); break;
+    case ExitCommand:         SendMessage(frame, WM_CLOSE, 0, 0); break;
+    case ConfigureCommand:    DialogBox(Instance, MAKEINTRESOURCE(ConfigureDialogResource), frame, CONFIGDLGPROC); break;
+    case FontCommand:         ChangeFont(frame); break;
+    case SaveLayoutCommand:   ToggleSaveLayout(frame); break;
+    case SwitchFocusCommand:  SwitchPanes(); break;
+    case HelpContentsCommand: ShowHelp(frame, HELP_CONTENTS, 0); break;
+    case UsingHelpCommand:    WinHelp(frame, nullptr, HELP_HELPONHELP, 0); break;
+    case AboutCommand:        DialogBox(Instance, MAKEINTRESOURCE(AboutDialogResource), frame, ABOUTDLGPROC); break;
+    case HelpSearchCommand:   ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
+    default:                  DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
     }
 }
 

@@ -8,16 +8,15 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
-#include <cctype>
 #include <string>
 #include <unordered_map>
 
 #include "platform/dialogs.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/input.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
+#include "platform/qt/windows1252.h"
 #include "resources/dialogs.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/qt/input.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "platform/dialogs.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/input.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

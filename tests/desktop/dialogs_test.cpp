@@ -14,13 +14,10 @@
 
 #include "platform/dialogs.h"
 #include "resources/icons.h"
+#include "resources/resource_ids.h"
 #include "tests/support/modal_steps.h"
 
 namespace {
-
-constexpr WPARAM ConfigureCommand = 2001;
-constexpr WPARAM FontCommand = 2002;
-constexpr WPARAM AboutCommand = 3003;
 
 HWND TheDialog = nullptr;
 
@@ -50,11 +47,11 @@ std::string FieldText(int id)
     return text;
 }
 
-// The keys that bring the focus from field 402 (where the dialog opens) to the field.
+// The Tabs that bring the focus from Max Input Chars, where the dialog opens, to the field.
 ModalStep TabTo(int field)
 {
     return [field] {
-        for (int i = 402; i < field; ++i)
+        for (int i = MaxInpField; i < field; ++i)
             PressKey(Qt::Key_Tab);
     };
 }
@@ -72,23 +69,23 @@ struct RangeCase {
 };
 
 const RangeCase kRangeCases[] = {
-    {"input chars 20 is below the least", 402, "20", "100"},
-    {"input chars 300 is the greatest", 402, "300", "300"},
-    {"input chars 0300 loses its zero", 402, "0300", "300"},
-    {"input chars 40 is the least", 402, "40", "40"},
-    {"input chars 301 is beyond", 402, "301", "100"},
-    {"input chars not a number", 402, "abc", "100"},
-    {"input chars a leading blank goes", 402, " 250", "250"},
-    {"output lines 9", 403, "9", "200"},
-    {"output lines 1000", 403, "1000", "1000"},
-    {"output lines 70000 beyond a word", 403, "70000", "200"},
-    {"delete lines 2", 404, "2", "5"},
-    {"delete lines 200 the stored output lines", 404, "200", "200"},
-    {"delete lines 201", 404, "201", "5"},
-    {"variables 0", 405, "0", "100"},
-    {"variables 1", 405, "1", "1"},
-    {"variables 1001", 405, "1001", "100"},
-    {"variables empty", 405, "", "100"},
+    {"input chars 20 is below the least", MaxInpField, "20", "100"},
+    {"input chars 300 is the greatest", MaxInpField, "300", "300"},
+    {"input chars 0300 loses its zero", MaxInpField, "0300", "300"},
+    {"input chars 40 is the least", MaxInpField, "40", "40"},
+    {"input chars 301 is beyond", MaxInpField, "301", "100"},
+    {"input chars not a number", MaxInpField, "abc", "100"},
+    {"input chars a leading blank goes", MaxInpField, " 250", "250"},
+    {"output lines 9", MaxOutField, "9", "200"},
+    {"output lines 1000", MaxOutField, "1000", "1000"},
+    {"output lines 70000 beyond a word", MaxOutField, "70000", "200"},
+    {"delete lines 2", DelOutField, "2", "5"},
+    {"delete lines 200 the stored output lines", DelOutField, "200", "200"},
+    {"delete lines 201", DelOutField, "201", "5"},
+    {"variables 0", MaxVarField, "0", "100"},
+    {"variables 1", MaxVarField, "1", "1"},
+    {"variables 1001", MaxVarField, "1001", "100"},
+    {"variables empty", MaxVarField, "", "100"},
 };
 
 class RangeRule : public Desktop, public testing::WithParamInterface<RangeCase> {};
@@ -104,7 +101,7 @@ TEST_P(RangeRule, AppliesWhenTheFieldLosesTheFocus)
                                   [] { PressKey(Qt::Key_Tab); },
                                   [&c] {
                                       EXPECT_EQ(FieldText(c.field), c.shown);
-                                      EXPECT_EQ(FocusId(), c.field == 405 ? 406 : c.field + 1);
+                                      EXPECT_EQ(FocusId(), c.field == MaxVarField ? CaseSensitiveBox : c.field + 1);
                                   },
                                   [] { PressKey(Qt::Key_Escape); }});
 }
@@ -114,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Configure, RangeRule, testing::ValuesIn(kRangeCases), N
 TEST_F(Desktop, ConfigureLeftByAClickAppliesTheRuleToo)
 {
     ASSERT_TRUE(Start());
-    RunCommand(ConfigureCommand, {TypeKeys("20"), [] { QTest::mouseClick(Item(405), Qt::LeftButton); },
+    RunCommand(ConfigureCommand, {TypeKeys("20"), [] { QTest::mouseClick(Item(MaxVarField), Qt::LeftButton); },
                                   [] {
-                                      EXPECT_EQ(FocusId(), 405);
-                                      EXPECT_EQ(FieldText(402), "100");
+                                      EXPECT_EQ(FocusId(), MaxVarField);
+                                      EXPECT_EQ(FieldText(MaxInpField), "100");
                                   },
                                   [] { PressKey(Qt::Key_Escape); }});
 }
@@ -126,11 +123,11 @@ TEST_F(Desktop, ConfigureDeleteLinesIsBoundByTheStoredOutputLinesNotByTheField)
 {
     WriteSettings("[Config]\nMaxOut=300\n");
     ASSERT_TRUE(Start());
-    RunCommand(ConfigureCommand, {TabTo(403), TypeKeys("50"), [] { PressKey(Qt::Key_Tab); }, TypeKeys("250"),
+    RunCommand(ConfigureCommand, {TabTo(MaxOutField), TypeKeys("50"), [] { PressKey(Qt::Key_Tab); }, TypeKeys("250"),
                                   [] { PressKey(Qt::Key_Tab); },
                                   [] {
-                                      EXPECT_EQ(FieldText(403), "50");
-                                      EXPECT_EQ(FieldText(404), "250");
+                                      EXPECT_EQ(FieldText(MaxOutField), "50");
+                                      EXPECT_EQ(FieldText(DelOutField), "250");
                                   },
                                   [] { Click(IDOK); }});
     EXPECT_EQ(Settings.MaxOut, 50);
@@ -150,7 +147,7 @@ struct ConfirmCase {
 WORD StoredOption(int field)
 {
     const WORD options[] = {Settings.MaxInp, Settings.MaxOut, Settings.DelOut, Settings.MaxVar};
-    return options[field - 402];
+    return options[field - MaxInpField];
 }
 
 void PressEnter() { PressKey(Qt::Key_Return); }
@@ -158,14 +155,14 @@ void PressAltO() { PressKey(Qt::Key_O, Qt::AltModifier); }
 void ClickOk() { Click(IDOK); }
 
 const ConfirmCase kConfirmCases[] = {
-    {"abc in variables with Enter keeps the stored number", 405, "abc", PressEnter, 100},
-    {"abc in variables with Alt+O", 405, "abc", PressAltO, 100},
-    {"abc in variables with a click on OK", 405, "abc", ClickOk, 100},
-    {"20 in input chars with Enter", 402, "20", PressEnter, 100},
-    {"20 in input chars with Alt+O", 402, "20", PressAltO, 100},
-    {"250 in input chars with Enter is stored", 402, "250", PressEnter, 250},
-    {"0 in output lines with Enter", 403, "0", PressEnter, 200},
-    {"4 in delete lines with Alt+O is stored", 404, "4", PressAltO, 4},
+    {"abc in variables with Enter keeps the stored number", MaxVarField, "abc", PressEnter, 100},
+    {"abc in variables with Alt+O", MaxVarField, "abc", PressAltO, 100},
+    {"abc in variables with a click on OK", MaxVarField, "abc", ClickOk, 100},
+    {"20 in input chars with Enter", MaxInpField, "20", PressEnter, 100},
+    {"20 in input chars with Alt+O", MaxInpField, "20", PressAltO, 100},
+    {"250 in input chars with Enter is stored", MaxInpField, "250", PressEnter, 250},
+    {"0 in output lines with Enter", MaxOutField, "0", PressEnter, 200},
+    {"4 in delete lines with Alt+O is stored", DelOutField, "4", PressAltO, 4},
 };
 
 class ConfigureOk : public Desktop, public testing::WithParamInterface<ConfirmCase> {};
@@ -177,7 +174,7 @@ TEST_P(ConfigureOk, AppliesTheRuleOfTheFocusedFieldBeforeItReadsTheFields)
     RunCommand(ConfigureCommand, {TabTo(c.field), TypeKeys(c.typed), [&c] { c.confirm(); }});
     EXPECT_EQ(StoredOption(c.field), c.stored);
     const char* keys[] = {"MaxInp", "MaxOut", "DelOut", "MaxVar"};
-    std::string line = std::string(keys[c.field - 402]) + "=" + std::to_string(c.stored) + "\n";
+    std::string line = std::string(keys[c.field - MaxInpField]) + "=" + std::to_string(c.stored) + "\n";
     EXPECT_NE(ReadSettings().find(line), std::string::npos) << ReadSettings();
 }
 
@@ -265,13 +262,13 @@ TEST_F(Desktop, ConfigureHelpShowsContext401AndLeavesTheDialogOpen)
 {
     WriteHelpFile(kHelpFile);
     ASSERT_TRUE(Start());
-    RunCommand(ConfigureCommand, {TypeKeys("250"), [] { Click(401); },
+    RunCommand(ConfigureCommand, {TypeKeys("250"), [] { Click(ConfigureHelpButton); },
                                   [] {
                                       ASSERT_NE(HelpPage(), nullptr);
                                       EXPECT_TRUE(HelpPage()->toPlainText().contains("The five options."));
                                       EXPECT_TRUE(IsWindow(TheDialog));
                                       EXPECT_TRUE(WidgetOf(TheDialog)->isVisible());
-                                      EXPECT_EQ(FieldText(402), "250");
+                                      EXPECT_EQ(FieldText(MaxInpField), "250");
                                   },
                                   [] { Click(IDOK); }});
     EXPECT_EQ(Settings.MaxInp, 250);
@@ -401,10 +398,10 @@ const AboutCase kAboutCases[] = {
     {"Esc", [] { PressKey(Qt::Key_Escape); }},
 };
 
-// The icon control shows every opaque pixel of icon 1.
+// The icon control shows every opaque pixel of the application icon.
 bool ShowsTheApplicationIcon(QWidget* control)
 {
-    QImage icon(FindIconPicture(1));
+    QImage icon(FindIconPicture(ApplicationIconResource));
     QImage shown = control->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     if (icon.isNull() || shown.size() != icon.size())
         return false;

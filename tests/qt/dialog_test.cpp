@@ -25,12 +25,10 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "resources/dialogs.h"
+#include "resources/resource_ids.h"
 #include "tests/support/modal_steps.h"
 
 namespace {
-
-constexpr int ConfigureTemplate = 400;
-constexpr int AboutTemplate = 300;
 
 struct Command {
     int id;
@@ -157,11 +155,11 @@ TEST_P(DialogPlacement, PutsTheControlsWhereTheTemplateSaysAndTheirTextsFit)
                            End(0)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, DialogPlacement, testing::Values(ConfigureTemplate, AboutTemplate));
+INSTANTIATE_TEST_SUITE_P(Templates, DialogPlacement, testing::Values(ConfigureDialogResource, AboutDialogResource));
 
 TEST(DialogBox, AnswersWhatEndDialogWasGivenAndMinusOneForAnUnknownTemplate)
 {
-    EXPECT_EQ(RunDialog(ConfigureTemplate, {End(7)}), 7);
+    EXPECT_EQ(RunDialog(ConfigureDialogResource, {End(7)}), 7);
     EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(999), nullptr, RecordingProc), -1);
     EXPECT_FALSE(IsWindow(TheDialog)) << "the dialog outlived its box";
 }
@@ -187,33 +185,33 @@ TEST(DialogBox, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder)
     for (const ModalStep& step : KeysReadingFocus(keys, focus))
         steps.push_back(step);
     steps.push_back(End(0));
-    RunDialog(ConfigureTemplate, steps);
-    EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, 401, 402, 403, 404, 405, 406, IDOK, 406, 405}));
+    RunDialog(ConfigureDialogResource, steps);
+    EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, ConfigureHelpButton, MaxInpField, MaxOutField, DelOutField, MaxVarField, CaseSensitiveBox, IDOK, CaseSensitiveBox, MaxVarField}));
 }
 
 TEST(DialogBox, EditFieldsTellTheDialogWhenTheyGainAndLoseTheFocus)
 {
-    RunDialog(ConfigureTemplate,
-              {[] { SetFocus(GetDlgItem(TheDialog, 403)); }, [] { Press(Qt::Key_Tab); }, [] { Commands.clear(); },
+    RunDialog(ConfigureDialogResource,
+              {[] { SetFocus(GetDlgItem(TheDialog, MaxOutField)); }, [] { Press(Qt::Key_Tab); }, [] { Commands.clear(); },
                [] { Press(Qt::Key_Tab); },
-               [] { EXPECT_EQ(Commands, (std::vector<Command>{{404, EN_KILLFOCUS, 405}, {405, EN_SETFOCUS, 405}})); },
+               [] { EXPECT_EQ(Commands, (std::vector<Command>{{DelOutField, EN_KILLFOCUS, MaxVarField}, {MaxVarField, EN_SETFOCUS, MaxVarField}})); },
                End(0)});
 }
 
 TEST(DialogBox, TabIntoAnEditFieldSelectsItsWholeText)
 {
-    RunDialog(ConfigureTemplate, {[] {
-                                      SetDlgItemInt(TheDialog, 403, 250, FALSE);
-                                      SetFocus(GetDlgItem(TheDialog, 402));
+    RunDialog(ConfigureDialogResource, {[] {
+                                      SetDlgItemInt(TheDialog, MaxOutField, 250, FALSE);
+                                      SetFocus(GetDlgItem(TheDialog, MaxInpField));
                                   },
                                   [] { Press(Qt::Key_Tab); },
                                   [] {
-                                      auto* field = qobject_cast<QLineEdit*>(Item(403));
+                                      auto* field = qobject_cast<QLineEdit*>(Item(MaxOutField));
                                       ASSERT_NE(field, nullptr);
                                       EXPECT_EQ(field->selectedText(), "250");
                                       QTest::keyClicks(field, "7");
                                   },
-                                  [] { EXPECT_EQ(TextOf(403), "7"); }, End(0)});
+                                  [] { EXPECT_EQ(TextOf(MaxOutField), "7"); }, End(0)});
 }
 
 struct KeyCase {
@@ -226,24 +224,24 @@ struct KeyCase {
 };
 
 const KeyCase kKeyCases[] = {
-    {"Enter in a field is OK and the field keeps the focus", 403, Qt::Key_Return, Qt::NoModifier,
-     {{IDOK, BN_CLICKED, 403}}, 403},
-    {"Enter on the keypad too", 405, Qt::Key_Enter, Qt::KeypadModifier, {{IDOK, BN_CLICKED, 405}}, 405},
-    {"Enter on the check box is OK", 406, Qt::Key_Return, Qt::NoModifier, {{IDOK, BN_CLICKED, 406}}, 406},
+    {"Enter in a field is OK and the field keeps the focus", MaxOutField, Qt::Key_Return, Qt::NoModifier,
+     {{IDOK, BN_CLICKED, MaxOutField}}, MaxOutField},
+    {"Enter on the keypad too", MaxVarField, Qt::Key_Enter, Qt::KeypadModifier, {{IDOK, BN_CLICKED, MaxVarField}}, MaxVarField},
+    {"Enter on the check box is OK", CaseSensitiveBox, Qt::Key_Return, Qt::NoModifier, {{IDOK, BN_CLICKED, CaseSensitiveBox}}, CaseSensitiveBox},
     {"Enter on a push button presses that button", IDCANCEL, Qt::Key_Return, Qt::NoModifier,
      {{IDCANCEL, BN_CLICKED, IDCANCEL}}, IDCANCEL},
-    {"Esc in a field is Cancel", 402, Qt::Key_Escape, Qt::NoModifier, {{IDCANCEL, BN_CLICKED, 402}}, 402},
-    {"Alt and a text's letter moves to the field after the text", IDOK, Qt::Key_I, Qt::AltModifier, {}, 402},
-    {"Alt+M", IDOK, Qt::Key_M, Qt::AltModifier, {}, 403},
-    {"Alt+L", IDOK, Qt::Key_L, Qt::AltModifier, {}, 404},
-    {"Alt+V", 402, Qt::Key_V, Qt::AltModifier, {}, 405},
-    {"Alt and a push button's letter presses it where the focus is", 404, Qt::Key_O, Qt::AltModifier,
-     {{IDOK, BN_CLICKED, 404}}, 404},
-    {"Alt+C", 402, Qt::Key_C, Qt::AltModifier, {{IDCANCEL, BN_CLICKED, 402}}, 402},
-    {"Alt+H", 405, Qt::Key_H, Qt::AltModifier, {{401, BN_CLICKED, 405}}, 405},
-    {"Alt and the check box's letter moves to it and turns it", 402, Qt::Key_S, Qt::AltModifier,
-     {{406, BN_CLICKED, 406}}, 406},
-    {"Alt with a letter that no control underlines does nothing", 402, Qt::Key_X, Qt::AltModifier, {}, 402},
+    {"Esc in a field is Cancel", MaxInpField, Qt::Key_Escape, Qt::NoModifier, {{IDCANCEL, BN_CLICKED, MaxInpField}}, MaxInpField},
+    {"Alt and a text's letter moves to the field after the text", IDOK, Qt::Key_I, Qt::AltModifier, {}, MaxInpField},
+    {"Alt+M", IDOK, Qt::Key_M, Qt::AltModifier, {}, MaxOutField},
+    {"Alt+L", IDOK, Qt::Key_L, Qt::AltModifier, {}, DelOutField},
+    {"Alt+V", MaxInpField, Qt::Key_V, Qt::AltModifier, {}, MaxVarField},
+    {"Alt and a push button's letter presses it where the focus is", DelOutField, Qt::Key_O, Qt::AltModifier,
+     {{IDOK, BN_CLICKED, DelOutField}}, DelOutField},
+    {"Alt+C", MaxInpField, Qt::Key_C, Qt::AltModifier, {{IDCANCEL, BN_CLICKED, MaxInpField}}, MaxInpField},
+    {"Alt+H", MaxVarField, Qt::Key_H, Qt::AltModifier, {{ConfigureHelpButton, BN_CLICKED, MaxVarField}}, MaxVarField},
+    {"Alt and the check box's letter moves to it and turns it", MaxInpField, Qt::Key_S, Qt::AltModifier,
+     {{CaseSensitiveBox, BN_CLICKED, CaseSensitiveBox}}, CaseSensitiveBox},
+    {"Alt with a letter that no control underlines does nothing", MaxInpField, Qt::Key_X, Qt::AltModifier, {}, MaxInpField},
 };
 
 class DialogKeys : public testing::TestWithParam<KeyCase> {};
@@ -252,9 +250,9 @@ TEST_P(DialogKeys, ReachTheDialogProcedureAndMoveTheFocusAsTheDialogDecides)
 {
     const KeyCase& c = GetParam();
     bool checkedBefore = false;
-    RunDialog(ConfigureTemplate, {[&] {
-                                      SetDlgItemInt(TheDialog, 402, 100, FALSE);
-                                      checkedBefore = IsDlgButtonChecked(TheDialog, 406);
+    RunDialog(ConfigureDialogResource, {[&] {
+                                      SetDlgItemInt(TheDialog, MaxInpField, 100, FALSE);
+                                      checkedBefore = IsDlgButtonChecked(TheDialog, CaseSensitiveBox);
                                       SetFocus(GetDlgItem(TheDialog, c.focusBefore));
                                   },
                                   [] { Commands.clear(); }, [&] { Press(c.key, c.modifiers); },
@@ -265,8 +263,8 @@ TEST_P(DialogKeys, ReachTheDialogProcedureAndMoveTheFocusAsTheDialogDecides)
                                               commands.push_back(command);
                                       EXPECT_EQ(commands, c.commands);
                                       EXPECT_EQ(FocusId(), c.focusAfter);
-                                      EXPECT_EQ(TextOf(402), "100") << "a key typed into a field";
-                                      bool turned = IsDlgButtonChecked(TheDialog, 406) != checkedBefore;
+                                      EXPECT_EQ(TextOf(MaxInpField), "100") << "a key typed into a field";
+                                      bool turned = IsDlgButtonChecked(TheDialog, CaseSensitiveBox) != checkedBefore;
                                       EXPECT_EQ(turned, c.key == Qt::Key_S);
                                   },
                                   End(0)});
@@ -288,27 +286,27 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys, testing::ValuesIn(kKeyCases), NamedBy
 
 TEST(DialogBox, ClicksPressButtonsAndTurnTheCheckBox)
 {
-    RunDialog(ConfigureTemplate, {[] {
-                                      CheckDlgButton(TheDialog, 406, BST_UNCHECKED);
-                                      SetFocus(GetDlgItem(TheDialog, 402));
+    RunDialog(ConfigureDialogResource, {[] {
+                                      CheckDlgButton(TheDialog, CaseSensitiveBox, BST_UNCHECKED);
+                                      SetFocus(GetDlgItem(TheDialog, MaxInpField));
                                   },
-                                  [] { Commands.clear(); }, [] { QTest::mouseClick(Item(401), Qt::LeftButton); },
-                                  [] { QTest::mouseClick(Item(406), Qt::LeftButton); },
+                                  [] { Commands.clear(); }, [] { QTest::mouseClick(Item(ConfigureHelpButton), Qt::LeftButton); },
+                                  [] { QTest::mouseClick(Item(CaseSensitiveBox), Qt::LeftButton); },
                                   [] {
-                                      EXPECT_EQ(IsDlgButtonChecked(TheDialog, 406), BST_CHECKED);
+                                      EXPECT_EQ(IsDlgButtonChecked(TheDialog, CaseSensitiveBox), BST_CHECKED);
                                       Press(Qt::Key_Space);
                                   },
-                                  [] { EXPECT_EQ(IsDlgButtonChecked(TheDialog, 406), BST_UNCHECKED); }, End(0)});
+                                  [] { EXPECT_EQ(IsDlgButtonChecked(TheDialog, CaseSensitiveBox), BST_UNCHECKED); }, End(0)});
     std::vector<Command> clicks;
     for (const Command& c : Commands)
         if (c.notification == BN_CLICKED)
             clicks.push_back(c);
-    EXPECT_EQ(clicks, (std::vector<Command>{{401, BN_CLICKED, 401}, {406, BN_CLICKED, 406}, {406, BN_CLICKED, 406}}));
+    EXPECT_EQ(clicks, (std::vector<Command>{{ConfigureHelpButton, BN_CLICKED, ConfigureHelpButton}, {CaseSensitiveBox, BN_CLICKED, CaseSensitiveBox}, {CaseSensitiveBox, BN_CLICKED, CaseSensitiveBox}}));
 }
 
 TEST(DialogBox, ClosingFromTheTitleBarIsCancel)
 {
-    RunDialog(AboutTemplate, {[] { WidgetOf(TheDialog)->close(); }, End(0)});
+    RunDialog(AboutDialogResource, {[] { WidgetOf(TheDialog)->close(); }, End(0)});
     ASSERT_FALSE(Commands.empty());
     EXPECT_EQ(Commands.back(), (Command{IDCANCEL, BN_CLICKED, IDOK}));
 }
@@ -333,11 +331,11 @@ const NumberCase kNumberCases[] = {
 
 TEST(DialogBox, ReadsAFieldAsANumberOfSixteenBitsOrAsZero)
 {
-    RunDialog(ConfigureTemplate, {[] {
+    RunDialog(ConfigureDialogResource, {[] {
                                       for (const NumberCase& c : kNumberCases) {
-                                          SetText(403, c.text);
+                                          SetText(MaxOutField, c.text);
                                           BOOL translated = -1;
-                                          EXPECT_EQ(GetDlgItemInt(TheDialog, 403, &translated, c.isSigned), c.value)
+                                          EXPECT_EQ(GetDlgItemInt(TheDialog, MaxOutField, &translated, c.isSigned), c.value)
                                               << "\"" << c.text << "\"";
                                           EXPECT_EQ(translated, c.translated) << "\"" << c.text << "\"";
                                       }
@@ -347,16 +345,16 @@ TEST(DialogBox, ReadsAFieldAsANumberOfSixteenBitsOrAsZero)
 
 TEST(DialogBox, WritesNumbersAndCheckMarksIntoItsControls)
 {
-    RunDialog(ConfigureTemplate, {[] {
-                                      EXPECT_TRUE(SetDlgItemInt(TheDialog, 404, 65535, FALSE));
-                                      EXPECT_EQ(TextOf(404), "65535");
-                                      EXPECT_TRUE(SetDlgItemInt(TheDialog, 404, static_cast<UINT>(-12), TRUE));
-                                      EXPECT_EQ(TextOf(404), "-12");
+    RunDialog(ConfigureDialogResource, {[] {
+                                      EXPECT_TRUE(SetDlgItemInt(TheDialog, DelOutField, 65535, FALSE));
+                                      EXPECT_EQ(TextOf(DelOutField), "65535");
+                                      EXPECT_TRUE(SetDlgItemInt(TheDialog, DelOutField, static_cast<UINT>(-12), TRUE));
+                                      EXPECT_EQ(TextOf(DelOutField), "-12");
                                       EXPECT_FALSE(SetDlgItemInt(TheDialog, 999, 1, FALSE)) << "no such control";
                                       for (UINT check : {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}) {
-                                          EXPECT_TRUE(CheckDlgButton(TheDialog, 406, check));
-                                          EXPECT_EQ(IsDlgButtonChecked(TheDialog, 406), check);
-                                          EXPECT_EQ(qobject_cast<QCheckBox*>(Item(406))->isChecked(), check == BST_CHECKED);
+                                          EXPECT_TRUE(CheckDlgButton(TheDialog, CaseSensitiveBox, check));
+                                          EXPECT_EQ(IsDlgButtonChecked(TheDialog, CaseSensitiveBox), check);
+                                          EXPECT_EQ(qobject_cast<QCheckBox*>(Item(CaseSensitiveBox))->isChecked(), check == BST_CHECKED);
                                       }
                                       EXPECT_EQ(GetDlgItem(TheDialog, 999), nullptr);
                                       EXPECT_EQ(TextOf(IDCANCEL), "&Cancel");
