@@ -27,21 +27,12 @@ BOOL ChooseFont(CHOOSEFONT* choose)
 {
     if (!choose || !choose->lpLogFont)
         return FALSE;
-    HWND focus = GetFocus();
     QWidget* owner = WidgetOf(choose->hwndOwner);
     QFontDialog dialog(owner ? owner->window() : nullptr);
     dialog.setOption(QFontDialog::MonospacedFonts, choose->Flags & CF_FIXEDPITCHONLY);
     // The family list follows the option only once a current font is set.
     dialog.setCurrentFont(choose->Flags & CF_INITTOLOGFONTSTRUCT ? OpeningFontOf(*choose->lpLogFont) : dialog.font());
-    bool finished = false;
-    QObject::connect(&dialog, &QDialog::finished, [&finished] {
-        finished = true;
-        PostMessage(nullptr, WM_NULL, 0, 0); // the loop's GetMessage returns
-    });
-    dialog.open();
-    RunModalLoop(finished, nullptr);
-    ReturnToOwner(choose->hwndOwner, focus);
-    if (dialog.result() != QDialog::Accepted)
+    if (RunModalDialog(&dialog, choose->hwndOwner) != QDialog::Accepted)
         return FALSE;
     *choose->lpLogFont = LogFontOf(dialog.selectedFont());
     return TRUE;

@@ -1,17 +1,12 @@
-// Message boxes on the desktop: a QMessageBox shown inside the program's own modal loop,
-// so posted messages keep being dispatched while it is open. When it ends, a wake-up
-// message lets the loop's GetMessage return, and the owner gets back its activation and
-// the focus it had (without a window manager nothing else would give them back).
+// Message boxes on the desktop: a QMessageBox run in the program's own modal loop.
 #include "platform/qt/message_box.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 #include "platform/core/message_box.h"
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/windows1252.h"
-#include "platform/user.h"
 
 namespace {
 
@@ -26,19 +21,10 @@ QMessageBox::Icon IconOf(UINT type)
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
-    HWND focus = GetFocus();
     QWidget* ownerWidget = WidgetOf(owner);
     QMessageBox box(IconOf(type), TextFromWindows1252(caption ? caption : "Error"), TextFromWindows1252(text),
                     QMessageBox::Ok, ownerWidget ? ownerWidget->window() : nullptr);
-    box.setWindowModality(Qt::ApplicationModal);
-    bool finished = false;
-    QObject::connect(&box, &QMessageBox::finished, [&finished, owner] {
-        finished = true;
-        PostMessage(owner, WM_NULL, 0, 0);
-    });
-    box.open();
-    RunModalLoop(finished, nullptr);
-    ReturnToOwner(owner, focus);
+    RunModalDialog(&box, owner);
     return IDOK;
 }
 

@@ -1,8 +1,6 @@
-// The modal loop shared by the boxes: GetMessage, the dialog's keys, TranslateMessage,
-// DispatchMessage until the box is done; then the owner is active again.
+// The modal loop of the boxes. When a box ends, a wake-up message lets the loop's
+// GetMessage return, and the owner gets back its activation and the focus it had.
 #include "platform/qt/modal_loop.h"
-
-#include <QWidget>
 
 #include "platform/dialogs.h"
 #include "platform/qt/peers.h"
@@ -28,4 +26,19 @@ void ReturnToOwner(HWND owner, HWND focus)
         ownerWidget->window()->activateWindow();
     if (focus && IsWindow(focus))
         SetFocus(focus);
+}
+
+int RunModalDialog(QDialog* dialog, HWND owner)
+{
+    HWND focus = GetFocus();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    bool finished = false;
+    QObject::connect(dialog, &QDialog::finished, [&finished, owner] {
+        finished = true;
+        PostMessage(owner, WM_NULL, 0, 0);
+    });
+    dialog->open();
+    RunModalLoop(finished, nullptr);
+    ReturnToOwner(owner, focus);
+    return dialog->result();
 }
