@@ -6,13 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
 #include "platform/user.h"
 
 using ModalStep = std::function<void()>;
+
+inline bool BoxHasTheFocus()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    QWidget* focus = QApplication::focusWidget();
+    return box && box->isActiveWindow() && focus && focus->window() == box;
+}
 
 // Runs `open`, which returns when its modal box ends, while the steps run inside the box.
 inline void RunModal(const std::function<void()>& open, const std::vector<ModalStep>& steps)
@@ -27,9 +36,9 @@ inline void RunModal(const std::function<void()>& open, const std::vector<ModalS
             idleTicks = 0;
             return;
         }
-        // A box opens and takes the focus in the events after it is shown; after the last
-        // step it has a second to end.
-        if (++idleTicks < (next < steps.size() ? 3 : 200))
+        // A box opens and takes the focus in the events after it is shown (under a window
+        // manager, once that has activated it); after the last step it has a second to end.
+        if (++idleTicks < (next < steps.size() ? 3 : 200) || (next == 0 && !BoxHasTheFocus() && idleTicks < 400))
             return;
         idleTicks = 0;
         if (next < steps.size()) {
