@@ -73,6 +73,12 @@ void ApplyConfig(HWND dialog)
     EndDialog(dialog, 0);
 }
 
+// The help viewer stays beside the dialog, which stays open.
+void ShowConfigureHelp()
+{
+    WinHelp(FrameWindow, ModulePathWithExt("hlp"), HELP_CONTEXT, ConfigureHelpButton);
+}
+
 BOOL ConfigCommand(HWND dialog, int id, UINT notification)
 {
     if (const ConfigField* config = ConfigFieldOf(id)) {
@@ -82,7 +88,7 @@ BOOL ConfigCommand(HWND dialog, int id, UINT notification)
     switch (id) {
     case IDOK:                ApplyConfig(dialog); return TRUE;
     case IDCANCEL:            EndDialog(dialog, 0); return TRUE;
-    case ConfigureHelpButton: WinHelp(FrameWindow, ModulePathWithExt("hlp"), HELP_CONTEXT, ConfigureHelpButton); return TRUE;
+    case ConfigureHelpButton: ShowConfigureHelp(); return TRUE;
     }
     return FALSE;
 }

@@ -98,6 +98,12 @@ LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
     return 0;
 }
 
+void SetFont(HWND window, QWidget* widget, HFONT font)
+{
+    Fonts[window] = font;
+    widget->setFont(QtFontOf(font));
+}
+
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE)
@@ -108,7 +114,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_DESTROY: Fonts.erase(window); return 0;
     case WM_SETTEXT: widget->update(); break;
-    case WM_SETFONT: Fonts[window] = reinterpret_cast<HFONT>(wParam); widget->setFont(QtFontOf(Fonts[window])); return 0;
+    case WM_SETFONT: SetFont(window, widget, reinterpret_cast<HFONT>(wParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(Fonts[window]);
     }
     return DefWindowProc(window, message, wParam, lParam);

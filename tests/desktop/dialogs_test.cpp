@@ -191,8 +191,8 @@ TEST_F(Desktop, ConfigureOkWithoutChangesWritesTheFiveKeysInOrder)
 TEST_F(Desktop, ConfigureOkSendsTheLimitsToTheCommandPaneAtOnce)
 {
     ASSERT_TRUE(Start());
-    RunCommand(ConfigureCommand, {TypeKeys("40"), [] { PressKey(Qt::Key_Tab); }, TypeKeys("10"), [] { PressKey(Qt::Key_Tab); },
-                                  TypeKeys("3"), [] { PressKey(Qt::Key_Tab); }, TypeKeys("7"),
+    RunCommand(ConfigureCommand, {TypeKeys("40"), [] { PressKey(Qt::Key_Tab); }, TypeKeys("10"),
+                                  [] { PressKey(Qt::Key_Tab); }, TypeKeys("3"), [] { PressKey(Qt::Key_Tab); }, TypeKeys("7"),
                                   [] { PressKey(Qt::Key_S, Qt::AltModifier); }, [] { Click(IDOK); }});
     EXPECT_EQ(Settings.MaxInp, 40);
     EXPECT_EQ(Settings.MaxOut, 10);
@@ -355,8 +355,9 @@ TEST_F(Desktop, AChosenFontReachesBothPanesBeforeTheOldOneIsFreedAndTheExitSaveS
     ASSERT_TRUE(Start());
     OldFont = CurrentFont;
     Arrivals.clear();
-    PaneProcs[0] = reinterpret_cast<WNDPROC>(SetWindowLong(CommandPane, GWL_WNDPROC, reinterpret_cast<LPARAM>(RecordFont)));
-    PaneProcs[1] = reinterpret_cast<WNDPROC>(SetWindowLong(VariablesPane, GWL_WNDPROC, reinterpret_cast<LPARAM>(RecordFont)));
+    auto recorder = reinterpret_cast<LPARAM>(RecordFont);
+    PaneProcs[0] = reinterpret_cast<WNDPROC>(SetWindowLong(CommandPane, GWL_WNDPROC, recorder));
+    PaneProcs[1] = reinterpret_cast<WNDPROC>(SetWindowLong(VariablesPane, GWL_WNDPROC, recorder));
     RunModal([] { SendMessage(FrameWindow, WM_COMMAND, FontCommand, 0); },
              {[] {
                   QLineEdit* size = SizeField(FontDialog());

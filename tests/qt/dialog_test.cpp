@@ -186,7 +186,8 @@ TEST(DialogBox, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder)
         steps.push_back(step);
     steps.push_back(End(0));
     RunDialog(ConfigureDialogResource, steps);
-    EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, ConfigureHelpButton, MaxInpField, MaxOutField, DelOutField, MaxVarField, CaseSensitiveBox, IDOK, CaseSensitiveBox, MaxVarField}));
+    EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, ConfigureHelpButton, MaxInpField, MaxOutField, DelOutField,
+                                       MaxVarField, CaseSensitiveBox, IDOK, CaseSensitiveBox, MaxVarField}));
 }
 
 TEST(DialogBox, EditFieldsTellTheDialogWhenTheyGainAndLoseTheFocus)
@@ -194,7 +195,11 @@ TEST(DialogBox, EditFieldsTellTheDialogWhenTheyGainAndLoseTheFocus)
     RunDialog(ConfigureDialogResource,
               {[] { SetFocus(GetDlgItem(TheDialog, MaxOutField)); }, [] { Press(Qt::Key_Tab); }, [] { Commands.clear(); },
                [] { Press(Qt::Key_Tab); },
-               [] { EXPECT_EQ(Commands, (std::vector<Command>{{DelOutField, EN_KILLFOCUS, MaxVarField}, {MaxVarField, EN_SETFOCUS, MaxVarField}})); },
+               [] {
+                   std::vector<Command> expected = {{DelOutField, EN_KILLFOCUS, MaxVarField},
+                                                    {MaxVarField, EN_SETFOCUS, MaxVarField}};
+                   EXPECT_EQ(Commands, expected);
+               },
                End(0)});
 }
 
@@ -226,8 +231,10 @@ struct KeyCase {
 const KeyCase kKeyCases[] = {
     {"Enter in a field is OK and the field keeps the focus", MaxOutField, Qt::Key_Return, Qt::NoModifier,
      {{IDOK, BN_CLICKED, MaxOutField}}, MaxOutField},
-    {"Enter on the keypad too", MaxVarField, Qt::Key_Enter, Qt::KeypadModifier, {{IDOK, BN_CLICKED, MaxVarField}}, MaxVarField},
-    {"Enter on the check box is OK", CaseSensitiveBox, Qt::Key_Return, Qt::NoModifier, {{IDOK, BN_CLICKED, CaseSensitiveBox}}, CaseSensitiveBox},
+    {"Enter on the keypad too", MaxVarField, Qt::Key_Enter, Qt::KeypadModifier, {{IDOK, BN_CLICKED, MaxVarField}},
+     MaxVarField},
+    {"Enter on the check box is OK", CaseSensitiveBox, Qt::Key_Return, Qt::NoModifier,
+     {{IDOK, BN_CLICKED, CaseSensitiveBox}}, CaseSensitiveBox},
     {"Enter on a push button presses that button", IDCANCEL, Qt::Key_Return, Qt::NoModifier,
      {{IDCANCEL, BN_CLICKED, IDCANCEL}}, IDCANCEL},
     {"Esc in a field is Cancel", MaxInpField, Qt::Key_Escape, Qt::NoModifier, {{IDCANCEL, BN_CLICKED, MaxInpField}}, MaxInpField},
