@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -209,6 +210,27 @@ TEST_F(Desktop, ConfigureOkSendsTheLimitsToTheCommandPaneAtOnce)
     Press(Qt::Key_Return);
     EXPECT_NE(TextOf(CommandLog()).find("ans = 3.14159265358979"), std::string::npos) << "Case reached the engine";
     EXPECT_EQ(ReadSettings(), "[Config]\nMaxInp=40\nMaxOut=10\nDelOut=3\nMaxVar=7\nCase=0\n");
+}
+
+// Dialog units by the system font: a quarter of its average letter width, an eighth of its height.
+QPoint PixelsOf(int x, int y)
+{
+    QFontMetrics metrics(QApplication::font());
+    int across = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    return QPoint((x * across + 2) / 4, (y * metrics.height() + 4) / 8);
+}
+
+TEST_F(Desktop, DialogsOpenAtTheirPlaceInTheFramesClientArea)
+{
+    ASSERT_TRUE(Start());
+    QPoint client = ContainerOf(FrameWindow)->mapToGlobal(QPoint(0, 0));
+    QPoint configure, about;
+    RunCommand(ConfigureCommand, {[&configure] { configure = WidgetOf(TheDialog)->geometry().topLeft(); },
+                                  [] { PressKey(Qt::Key_Escape); }});
+    RunCommand(AboutCommand, {[&about] { about = WidgetOf(TheDialog)->geometry().topLeft(); },
+                              [] { PressKey(Qt::Key_Escape); }});
+    EXPECT_EQ(configure, client + PixelsOf(27, 24));
+    EXPECT_EQ(about, client + PixelsOf(25, 23));
 }
 
 struct CancelCase {
