@@ -242,7 +242,7 @@ const CancelCase kCancelCases[] = {
     {"Cancel clicked", [] { Click(IDCANCEL); }},
     {"Esc", [] { PressKey(Qt::Key_Escape); }},
     {"Alt+C", [] { PressKey(Qt::Key_C, Qt::AltModifier); }},
-    {"the title bar's close", [] { WidgetOf(TheDialog)->close(); }},
+    {"the close button of the title bar", [] { WidgetOf(TheDialog)->close(); }},
 };
 
 class ConfigureCancel : public Desktop, public testing::WithParamInterface<CancelCase> {};
