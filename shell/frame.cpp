@@ -1,6 +1,8 @@
 // The frame window: the command table, the Edit menu's enabling, font and clear requests
-// handed to both panes, switching panes with Tab, and the exit save at destruction.
+// handed to both panes, switching panes with Tab, and the exit save at destruction. What
+// would change the panes or the variables while a typed line runs waits for the line.
 #include "engine/front_end.h"
+#include "panes/input_line.h"
 #include "panes/pane_window.h"
 #include "platform/help.h"
 #include "shell/desktop.h"
@@ -40,8 +42,18 @@ void ShowHelp(HWND frame, UINT command, uintptr_t data)
     WinHelp(frame, ModulePathWithExt("hlp"), command, data);
 }
 
+// New and Open clear the variables, Configure and Font change the panes.
+bool ChangesPanesOrVariables(WPARAM command)
+{
+    return command == 1001 || command == 1002 || command == 2001 || command == 2002;
+}
+
 void FrameCommand(HWND frame, WPARAM command)
 {
+    if (LineIsRunning() && ChangesPanesOrVariables(command)) {
+        WaitForTheLine(frame, WM_COMMAND, command, 0);
+        return;
+    }
     switch (command) {
     case WM_MDITILE:
     case WM_MDICASCADE:
@@ -103,6 +115,12 @@ LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFONT:
     case WM_CLEAR:         SendToBothPanes(message, wParam, lParam); return 0;
     case WM_DESTROY:       DestroyFrame(frame); return 0;
+    case WM_CLOSE: // closing destroys the panes
+        if (LineIsRunning()) {
+            WaitForTheLine(frame, message, wParam, lParam);
+            return 0;
+        }
+        break;
     }
     return DefFrameProc(frame, MdiClient, message, wParam, lParam);
 }
