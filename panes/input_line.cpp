@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/front_end.h"
 #include "engine/interpreter.h"
 #include "panes/pane_window.h"
 
@@ -14,8 +15,8 @@ WNDPROC InputLineBaseProc = nullptr;
 
 namespace {
 
-constexpr WPARAM InputBufferLimit = 201; // 200 characters and a terminator
-constexpr WORD RecallLimit = 201;
+constexpr WPARAM TypedLineArea = LongestTypedLine + 1; // and a terminator
+constexpr WORD RecallLimit = LongestLine;
 
 int16_t RecallIndex = 0;
 bool LineRunning = false;
@@ -31,7 +32,7 @@ std::vector<WaitingMessage> Waiting;
 
 void AppendToPane(HWND pane, const char* text)
 {
-    SendMessage(pane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    SendMessage(pane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(text));
 }
 
 void EmptyInputLine(HWND pane)
@@ -42,7 +43,7 @@ void EmptyInputLine(HWND pane)
 
 void RunTypedLine(HWND pane)
 {
-    SendMessage(InputLineOf(pane), WM_GETTEXT, InputBufferLimit, reinterpret_cast<LPARAM>(InputBuffer));
+    SendMessage(InputLineOf(pane), WM_GETTEXT, TypedLineArea, reinterpret_cast<LPARAM>(InputBuffer));
     AppendToPane(pane, "\r\n");
     AppendToPane(pane, InputBuffer);
     AppendToPane(pane, "\r\n");

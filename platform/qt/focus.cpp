@@ -1,6 +1,8 @@
 // Focus: SetFocus and GetFocus over Qt's focus widget, and WM_SETFOCUS / WM_KILLFOCUS to
 // the windows whose own widget gains or loses it. An MDI child that the user activates gets
 // the focus itself; one that the program activates on its way keeps the program's choice.
+#include "platform/qt/focus.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>

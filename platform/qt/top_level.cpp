@@ -5,11 +5,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/user_window.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
-
-void TakeOuterSize(QWidget* window);
 
 namespace {
 

@@ -58,8 +58,8 @@ const RunningCase kRunningCases[] = {
     {"Down", [] { Key(Qt::Key_Down); }, nullptr, "e = 2.71828182845905", false},
     {"Up then Esc", [] { Key(Qt::Key_Up); Key(Qt::Key_Escape); }, nullptr, "", false},
     {"Esc then Up", [] { Key(Qt::Key_Escape); Key(Qt::Key_Up); }, nullptr, "deg = 42", false},
-    {"File New", nullptr, [] { PostMessage(FrameWindow, WM_COMMAND, 1001, 0); }, "", true},
-    {"Up, then File New", [] { Key(Qt::Key_Up); }, [] { PostMessage(FrameWindow, WM_COMMAND, 1001, 0); }, "", true},
+    {"File New", nullptr, [] { PostMessage(FrameWindow, WM_COMMAND, NewCommand, 0); }, "", true},
+    {"Up, then File New", [] { Key(Qt::Key_Up); }, [] { PostMessage(FrameWindow, WM_COMMAND, NewCommand, 0); }, "", true},
 };
 
 class WhileALineRuns : public Desktop, public testing::WithParamInterface<RunningCase> {};
