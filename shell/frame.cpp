@@ -68,7 +68,7 @@ void FrameCommand(HWND frame, WPARAM command)
     case SaveLayoutCommand:   ToggleSaveLayout(frame); break;
     case SwitchFocusCommand:  SwitchPanes(); break;
     case HelpContentsCommand: ShowHelp(frame, HELP_CONTENTS, 0); break;
-    case UsingHelpCommand:    WinHelp(frame, nullptr, HELP_HELPONHELP, 0); break;
+    case UsingHelpCommand:    ShowHelp(frame, HELP_HELPONHELP, 0); break; // the file gives the viewer its title
     case HelpSearchCommand:   ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
     default:                  DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
     }

@@ -71,8 +71,10 @@ void ListChildrenInMenu(QMdiArea* area, QMenu* menu)
         QAction* action = menu->addAction(QString("&%1 %2").arg(i + 1).arg(children[i]->windowTitle()));
         action->setProperty(FirstChildProperty, true);
         action->setData(first + static_cast<UINT>(i));
-        action->setCheckable(true);
-        action->setChecked(children[i] == area->activeSubWindow());
+        // Only the active child shows a check; the others show no box at all.
+        bool active = children[i] == area->activeSubWindow();
+        action->setCheckable(active);
+        action->setChecked(active);
     }
 }
 

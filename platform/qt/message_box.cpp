@@ -4,6 +4,7 @@
 // the focus it had (without a window manager nothing else would give them back).
 #include "platform/qt/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -43,6 +44,8 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
     QMessageBox box(IconOf(type), TextFromWindows1252(caption ? caption : "Error"), TextFromWindows1252(text),
                     QMessageBox::Ok, ownerWidget ? ownerWidget->window() : nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon()); // a button is its word alone, whatever the desktop's theme
     bool finished = false;
     QObject::connect(&box, &QMessageBox::finished, [&finished, owner] {
         finished = true;

@@ -178,4 +178,48 @@ TEST_P(Activation, GivesTheFocusToWhatThePaneChooses)
 INSTANTIATE_TEST_SUITE_P(Panes, Activation, testing::ValuesIn(kActivationCases),
                          NamedByDescription<ActivationCase>());
 
+struct CheckCase {
+    const char* description;
+    void (*arrange)();
+    const char* checked; // the title of the one pane that carries a check
+};
+
+const CheckCase kCheckCases[] = {
+    {"the Command pane active", [] {}, "Command"},
+    {"the Variables pane active", [] { ChooseFromWindowMenu("Variables"); }, "Variables"},
+    {"the Command pane minimized, still active", MinimizeCommandPane, "Command"},
+};
+
+class WindowMenu : public Desktop, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(WindowMenu, ChecksTheActivePaneAloneAndShowsNoBoxBesideTheOthers)
+{
+    ASSERT_TRUE(Start());
+    GetParam().arrange();
+    QMenu* menu = QtMenuOf(GetSubMenu(GetMenu(FrameWindow), 3));
+    emit menu->aboutToShow();
+    int panes = 0;
+    for (QAction* action : menu->actions()) {
+        panes += action->text().contains("Command") || action->text().contains("Variables") ? 1 : 0;
+        bool expected = action->text().contains(GetParam().checked);
+        EXPECT_EQ(action->isChecked(), expected) << action->text().toStdString();
+        EXPECT_EQ(action->isCheckable(), expected) << action->text().toStdString();
+    }
+    emit menu->aboutToHide();
+    EXPECT_EQ(panes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, WindowMenu, testing::ValuesIn(kCheckCases), NamedByDescription<CheckCase>());
+
+TEST_F(Desktop, SaveLayoutOnExitShowsNoBoxOnceUnchecked)
+{
+    ASSERT_TRUE(Start());
+    SendMessage(FrameWindow, WM_COMMAND, SaveLayoutCommand, 0);
+    QMenu* options = QtMenuOf(GetSubMenu(GetMenu(FrameWindow), 2));
+    for (QAction* action : options->actions())
+        EXPECT_FALSE(action->isCheckable()) << action->text().toStdString();
+    SendMessage(FrameWindow, WM_COMMAND, SaveLayoutCommand, 0);
+    EXPECT_EQ(MenuState(SaveLayoutCommand) & MF_CHECKED, MF_CHECKED);
+}
+
 } // namespace
