@@ -1,7 +1,7 @@
 // Showing top-level windows and setting window texts. The window procedure sees the text
 // first (a pane writes it into its log); a top-level window then shows it as its title.
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,9 +18,11 @@ constexpr int LongestWaitForScreen = 2000; // ms
 // so once exposed the frame is known. Without one the window is exposed at once.
 void WaitUntilOnScreen(QWidget* window)
 {
-    QDeadlineTimer deadline(LongestWaitForScreen);
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(deadline.remainingTime()));
+    QTimer limit; // its timeout ends the last wait
+    limit.setSingleShot(true);
+    limit.start(LongestWaitForScreen);
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace
