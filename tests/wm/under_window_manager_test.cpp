@@ -139,6 +139,8 @@ TEST(Program, TenStartsAndExitsLeavePosAndSizeAsTheFirstExitSavedThem)
             orlimo.waitForFinished();
             FAIL() << "start " << start << " did not end: " << orlimo.readAllStandardError().toStdString();
         }
+        EXPECT_EQ(orlimo.exitStatus(), QProcess::NormalExit) << "start " << start;
+        EXPECT_EQ(orlimo.exitCode(), 0) << "start " << start << ": " << orlimo.readAllStandardError().toStdString();
         QString settings;
         for (const QString& name : {folder.filePath("orlimo.ini"), folder.filePath("config/orlimo/orlimo.ini"),
                                     folder.filePath("config/orlimo.ini")})

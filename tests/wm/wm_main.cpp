@@ -2,7 +2,6 @@
 // desktop's own platform plugin. A display that cannot be started fails the run.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +27,6 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
     else
         std::fprintf(stderr, "no presentation on %s\n", display.name.c_str());
-    delete qApp;
     StopWindowManagerDisplay(&display);
     return result;
 }
