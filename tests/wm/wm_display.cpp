@@ -86,8 +86,8 @@ void End(pid_t* pid)
 
 bool StartWindowManagerDisplay(WindowManagerDisplay* display, std::string* reason)
 {
-    char pattern[] = "/tmp/orlimo-wm-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orlimo-wm-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
         *reason = "no temporary folder";
         return false;
     }
