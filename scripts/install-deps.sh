@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev
     qt6-base-dev fonts-dejavu-core
+    xvfb xauth openbox xdotool
     clang-14 libclang-rt-14-dev
 )
 
