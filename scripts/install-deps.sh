@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev
-    qt6-base-dev
+    qt6-base-dev fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils
     clang-14 libclang-rt-14-dev
 )

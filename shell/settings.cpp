@@ -1,8 +1,9 @@
 // The settings file beside the program: the module path, the settings and help paths made
-// from it, and the five options and the layout switch read at start. The layout, the font
-// and the exit save are left to the layout code.
+// from it, the five options and the layout switch read at start, and the five options
+// written by Configure. The layout, the font and the exit save are left to the layout code.
 #include "shell/settings.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/front_end.h"
@@ -87,4 +88,14 @@ void LoadSettings()
     for (const OptionKey& option : OptionKeys)
         Settings.*option.field = ReadOptionWord(option.key, Settings.*option.field, fileName);
     Settings.SaveLayout = ReadOptionWord("SaveLayout", SaveLayoutDefault, fileName);
+}
+
+void SaveOptions()
+{
+    const char* fileName = ModulePathWithExt("ini");
+    for (const OptionKey& option : OptionKeys) {
+        char value[8];
+        std::snprintf(value, sizeof value, "%u", unsigned{Settings.*option.field});
+        WritePrivateProfileString("Config", option.key, value, fileName);
+    }
 }

@@ -1,5 +1,5 @@
 // The settings file beside the program: its path, derived from the module path, and the
-// options read from it at start.
+// options read from it at start and written by Configure.
 #pragma once
 
 constexpr int ModulePathSize = 256;
@@ -17,3 +17,5 @@ void SetModulePath(const char* path);
 const char* ModulePathWithExt(const char* extension);
 // The five options of "Config" and the layout switch, each over its current value.
 void LoadSettings();
+// "MaxInp", "MaxOut", "DelOut", "MaxVar" and "Case" in this order, each as "%u".
+void SaveOptions();

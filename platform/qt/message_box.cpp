@@ -1,6 +1,7 @@
 // Message boxes on the desktop: a QMessageBox run in the program's own modal loop.
 #include "platform/qt/message_box.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include "platform/core/message_box.h"
@@ -24,6 +25,8 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
     QWidget* ownerWidget = WidgetOf(owner);
     QMessageBox box(IconOf(type), TextFromWindows1252(caption ? caption : "Error"), TextFromWindows1252(text),
                     QMessageBox::Ok, ownerWidget ? ownerWidget->window() : nullptr);
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon()); // a button is its word alone, whatever the desktop's theme
     RunModalDialog(&box, owner);
     return IDOK;
 }

@@ -1,32 +1,36 @@
-// The modal loop of Qt's own dialogs. When a dialog ends, a wake-up message lets the loop's
-// GetMessage return, and the owner gets back its activation and the focus it had (without a
-// window manager nothing else would give them back).
+// The modal loop of the boxes. When a box ends, a wake-up message lets the loop's
+// GetMessage return, and the owner gets back its activation and the focus it had.
 #include "platform/qt/modal_loop.h"
 
+#include "platform/dialogs.h"
 #include "platform/qt/peers.h"
-#include "platform/user.h"
 
-namespace {
-
-void RunModalLoop(const bool& finished)
+void RunModalLoop(const bool& finished, HWND dialog)
 {
     MSG message;
     while (!finished) {
         if (!GetMessage(&message, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(message.wParam)); // the outer loop ends too
+            PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
+        if (dialog && IsDialogMessage(dialog, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
 }
 
-} // namespace
+void ReturnToOwner(HWND owner, HWND focus)
+{
+    if (QWidget* ownerWidget = WidgetOf(owner))
+        ownerWidget->window()->activateWindow();
+    if (focus && IsWindow(focus))
+        SetFocus(focus);
+}
 
 int RunModalDialog(QDialog* dialog, HWND owner)
 {
     HWND focus = GetFocus();
-    QWidget* ownerWidget = WidgetOf(owner);
     dialog->setWindowModality(Qt::ApplicationModal);
     bool finished = false;
     QObject::connect(dialog, &QDialog::finished, [&finished, owner] {
@@ -34,10 +38,7 @@ int RunModalDialog(QDialog* dialog, HWND owner)
         PostMessage(owner, WM_NULL, 0, 0);
     });
     dialog->open();
-    RunModalLoop(finished);
-    if (ownerWidget)
-        ownerWidget->window()->activateWindow();
-    if (focus)
-        SetFocus(focus);
+    RunModalLoop(finished, nullptr);
+    ReturnToOwner(owner, focus);
     return dialog->result();
 }

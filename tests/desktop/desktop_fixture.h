@@ -45,6 +45,18 @@ public:
 
     void TearDown() override
     {
+        Exit();
+        QGuiApplication::clipboard()->clear();
+        std::filesystem::remove(settingsPath);
+        std::filesystem::remove(helpPath);
+        // The file dialogs and a worksheet on the command line change the current folder.
+        std::filesystem::current_path(startFolder);
+        FileName[0] = InitialDir[0] = '\0';
+    }
+
+    // Ends the program, leaving its files; another Start is a first instance again.
+    static void Exit()
+    {
         if (IsWindow(FrameWindow))
             CloseAndRunLoop();
         // Another test starts as a first instance again, registering the classes anew.
@@ -53,13 +65,7 @@ public:
         FrameWindow = CommandPane = VariablesPane = nullptr;
         ClearVariables();
         Settings = SettingsRecord{};
-        QGuiApplication::clipboard()->clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::filesystem::remove(settingsPath);
-        std::filesystem::remove(helpPath);
-        // The file dialogs and a worksheet on the command line change the current folder.
-        std::filesystem::current_path(startFolder);
-        FileName[0] = InitialDir[0] = '\0';
     }
 
     // Starts the program; a non-null previous instance makes it a later instance.
