@@ -269,10 +269,13 @@ LRESULT CreateEdit(HWND window, const CREATESTRUCT* create)
 
 void SetText(const Edit& edit, const char* text)
 {
-    if (edit.line)
+    if (edit.line) {
         edit.line->setText(QtTextOf(edit, text));
-    else
-        edit.text->setPlainText(QtTextOf(edit, text));
+        return;
+    }
+    // The whole document is replaced: the edit held until the program waits ends first.
+    EndHeldEdit(edit.text);
+    edit.text->setPlainText(QtTextOf(edit, text));
 }
 
 LRESULT GetText(const Edit& edit, WPARAM size, char* buffer)

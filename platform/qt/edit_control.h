@@ -43,3 +43,5 @@ EditSelection SelectionOf(const EditWidget& edit);
 void Select(const EditWidget& edit, int start, int end, bool keepView);
 // Text in Qt's terms, "\n" for a line break.
 void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView);
+// Ends the edit that holds the program's writes to a log since it last waited, if any.
+void EndHeldEdit(QPlainTextEdit* text);

@@ -78,15 +78,41 @@ void ShowCaretIfAsked(QPlainTextEdit* text)
     text->ensureCursorVisible();
 }
 
+constexpr char EditHeld[] = "orlimoEditHeld";
+
+// The program's writes to a log (a control without undo) between waits are one edit of
+// its document: Qt re-lays out the changed lines and resizes the view once, at the end,
+// instead of after every line. Lines are still laid out when counted.
+void HoldEdit(QPlainTextEdit* text)
+{
+    if (text->document()->isUndoRedoEnabled() || text->property(EditHeld).toBool())
+        return;
+    text->setProperty(EditHeld, true);
+    QTextCursor(text->document()).beginEditBlock();
+}
+
+// Inside a held edit Qt keeps the old layout of a changed block until the edit ends; it is
+// dropped here, so that counting lays the block out again from its new text.
+void ForgetChangedLayouts(QPlainTextEdit* text, int from, int to)
+{
+    if (!text->property(EditHeld).toBool())
+        return;
+    QTextDocument* document = text->document();
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        block.clearLayout();
+}
+
 // A run of changes (a worksheet replayed, a line and its results) is shown when the program
 // next waits, the caret then scrolled into view once: scrolling and repainting the view for
 // every line would dominate.
 void HoldViewUntilIdle(QPlainTextEdit* text)
 {
+    HoldEdit(text);
     if (!text->updatesEnabled())
         return;
     text->setUpdatesEnabled(false);
     QTimer::singleShot(0, text, [text] {
+        EndHeldEdit(text);
         ShowCaretIfAsked(text);
         text->setUpdatesEnabled(true);
     });
@@ -112,6 +138,14 @@ void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
 }
 
 } // namespace
+
+void EndHeldEdit(QPlainTextEdit* text)
+{
+    if (!text->property(EditHeld).toBool())
+        return;
+    text->setProperty(EditHeld, false);
+    QTextCursor(text->document()).endEditBlock();
+}
 
 QByteArray TextOf(const EditWidget& edit)
 {
@@ -228,5 +262,10 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
         return;
     }
     // The control's own caret moves past the text inserted at it, as a copy of it does.
-    ChangeTextCursor(edit.text, keepView, [&] { edit.text->textCursor().insertText(text); });
+    ChangeTextCursor(edit.text, keepView, [&] {
+        QTextCursor cursor = edit.text->textCursor();
+        int from = cursor.selectionStart();
+        cursor.insertText(text);
+        ForgetChangedLayouts(edit.text, from, cursor.position());
+    });
 }

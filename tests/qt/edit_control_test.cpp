@@ -388,16 +388,21 @@ TEST_F(EditControl, ScrollFlagZeroShowsTheCaretAndOneLeavesTheView)
     QScrollBar* bar = TextWidgetOf(log)->verticalScrollBar();
     auto end = static_cast<int>(text.size());
 
-    // The view follows when the program next waits, as the message loop does.
+    // The view follows when the program next waits, as the message loop does; the scroll
+    // range too, so the view is told as its distance from the end.
     auto viewWhenIdle = [bar] {
         QApplication::processEvents();
         return bar->value();
     };
+    auto endWhenIdle = [bar] {
+        QApplication::processEvents();
+        return bar->maximum() - bar->value();
+    };
     Send(log, EM_SETSEL, 0, Range(end, end));
     ASSERT_GT(bar->maximum(), 0);
-    EXPECT_EQ(viewWhenIdle(), bar->maximum());
+    EXPECT_EQ(endWhenIdle(), 0);
     Send(log, EM_SETSEL, 1, Range(0, 0));
-    EXPECT_EQ(viewWhenIdle(), bar->maximum());
+    EXPECT_EQ(endWhenIdle(), 0);
     Send(log, EM_SETSEL, 0, Range(0, 0));
     EXPECT_EQ(viewWhenIdle(), 0);
 
@@ -407,7 +412,7 @@ TEST_F(EditControl, ScrollFlagZeroShowsTheCaretAndOneLeavesTheView)
     Send(log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
     EXPECT_EQ(LineOf(log, 0), "line 3");
     EXPECT_EQ(Send(log, EM_GETLINECOUNT), 58);
-    EXPECT_EQ(viewWhenIdle(), bar->maximum());
+    EXPECT_EQ(endWhenIdle(), 0);
 }
 
 const std::string kLongLines[] = {
