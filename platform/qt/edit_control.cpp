@@ -171,6 +171,20 @@ void PressKey(const Edit& edit)
         DeliverKeyEvent(QtWidgetOf(edit), key);
 }
 
+// The user's clicks and keys and the Edit commands act on the widget's own caret and text:
+// the program's writes held since it last waited reach the widget first.
+void ShowAsItIs(HWND window)
+{
+    if (auto* text = qobject_cast<QPlainTextEdit*>(WidgetOf(window)))
+        EndHeldEdit(text);
+}
+
+bool ActsOnTheWidget(UINT message)
+{
+    constexpr UINT Messages[] = {WM_CUT, WM_COPY, WM_PASTE, WM_UNDO, WM_LBUTTONDOWN, WM_KEYDOWN, WM_CHAR};
+    return std::ranges::count(Messages, message) > 0;
+}
+
 // Middle-click pasting of the desktop's selection is held to the typing limit too.
 class SelectionPaste : public QObject {
 public:
@@ -181,6 +195,8 @@ protected:
     {
         bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         bool release = event->type() == QEvent::MouseButtonRelease;
+        if (press)
+            ShowAsItIs(WindowOf(watched));
         if ((!press && !release) || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
             return false;
         std::optional<Edit> edit = EditOf(WindowOf(watched));
@@ -413,6 +429,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProc(window, message, wParam, lParam);
     const Edit& edit = *found;
     auto* text = reinterpret_cast<char*>(lParam);
+    if (ActsOnTheWidget(message))
+        ShowAsItIs(window);
     switch (message) {
     case WM_DESTROY:       States.erase(window); return 0;
     case WM_SETTEXT:       SetText(edit, text); return TRUE;

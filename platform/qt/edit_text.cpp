@@ -68,6 +68,64 @@ EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
     return EditLine{block.position() + block.blockNumber() + line.textStart(), line.textLength()};
 }
 
+// The program's writes to a log (a control without undo) between waits are held: one edit
+// of its document, and the selection kept beside the widget. Qt then re-lays out the
+// changed lines, resizes the view and moves its caret once, when the program next waits,
+// instead of for every line; what is counted meanwhile is laid out as it is now.
+class HeldEdit : public QObject {
+public:
+    explicit HeldEdit(QPlainTextEdit* text) : QObject(text), selection(text->textCursor()) {}
+    QTextCursor selection; // follows the document's changes as the widget's own does
+};
+
+constexpr char HeldEditName[] = "orlimoHeldEdit";
+
+HeldEdit* HeldEditOf(const QPlainTextEdit* text)
+{
+    return static_cast<HeldEdit*>(text->property(HeldEditName).value<QObject*>());
+}
+
+void HoldEdit(QPlainTextEdit* text)
+{
+    if (text->document()->isUndoRedoEnabled() || HeldEditOf(text))
+        return;
+    text->setProperty(HeldEditName, QVariant::fromValue<QObject*>(new HeldEdit(text)));
+    QTextCursor(text->document()).beginEditBlock();
+}
+
+QTextCursor SelectionCursorOf(const QPlainTextEdit* text)
+{
+    HeldEdit* held = HeldEditOf(text);
+    return held ? held->selection : text->textCursor();
+}
+
+bool SameSelection(const QTextCursor& one, const QTextCursor& other)
+{
+    return one.anchor() == other.anchor() && one.position() == other.position();
+}
+
+// The widget takes the held selection; the view stays, as the caret is shown when asked.
+void ShowHeldSelection(QPlainTextEdit* text)
+{
+    HeldEdit* held = HeldEditOf(text);
+    if (!held || SameSelection(held->selection, text->textCursor()))
+        return;
+    int across = text->horizontalScrollBar()->value();
+    int down = text->verticalScrollBar()->value();
+    text->setTextCursor(held->selection);
+    text->horizontalScrollBar()->setValue(across);
+    text->verticalScrollBar()->setValue(down);
+}
+
+// Inside a held edit Qt keeps the old layout of a changed block until the edit ends; it is
+// dropped here, so that counting lays the block out again from its new text.
+void ForgetChangedLayouts(QPlainTextEdit* text, int from, int to)
+{
+    QTextDocument* document = text->document();
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        block.clearLayout();
+}
+
 constexpr char CaretToShow[] = "orlimoCaretToShow";
 
 void ShowCaretIfAsked(QPlainTextEdit* text)
@@ -75,31 +133,8 @@ void ShowCaretIfAsked(QPlainTextEdit* text)
     if (!text->property(CaretToShow).toBool())
         return;
     text->setProperty(CaretToShow, false);
+    ShowHeldSelection(text);
     text->ensureCursorVisible();
-}
-
-constexpr char EditHeld[] = "orlimoEditHeld";
-
-// The program's writes to a log (a control without undo) between waits are one edit of
-// its document: Qt re-lays out the changed lines and resizes the view once, at the end,
-// instead of after every line. Lines are still laid out when counted.
-void HoldEdit(QPlainTextEdit* text)
-{
-    if (text->document()->isUndoRedoEnabled() || text->property(EditHeld).toBool())
-        return;
-    text->setProperty(EditHeld, true);
-    QTextCursor(text->document()).beginEditBlock();
-}
-
-// Inside a held edit Qt keeps the old layout of a changed block until the edit ends; it is
-// dropped here, so that counting lays the block out again from its new text.
-void ForgetChangedLayouts(QPlainTextEdit* text, int from, int to)
-{
-    if (!text->property(EditHeld).toBool())
-        return;
-    QTextDocument* document = text->document();
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
-        block.clearLayout();
 }
 
 // A run of changes (a worksheet replayed, a line and its results) is shown when the program
@@ -141,10 +176,13 @@ void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
 
 void EndHeldEdit(QPlainTextEdit* text)
 {
-    if (!text->property(EditHeld).toBool())
+    HeldEdit* held = HeldEditOf(text);
+    if (!held)
         return;
-    text->setProperty(EditHeld, false);
     QTextCursor(text->document()).endEditBlock();
+    ShowHeldSelection(text);
+    text->setProperty(HeldEditName, QVariant());
+    delete held;
 }
 
 QByteArray TextOf(const EditWidget& edit)
@@ -218,7 +256,7 @@ int CaretOf(const EditWidget& edit)
 {
     if (edit.line)
         return edit.line->cursorPosition();
-    return IndexOfPosition(edit.text->document(), edit.text->textCursor().position());
+    return IndexOfPosition(edit.text->document(), SelectionCursorOf(edit.text).position());
 }
 
 EditSelection SelectionOf(const EditWidget& edit)
@@ -228,7 +266,7 @@ EditSelection SelectionOf(const EditWidget& edit)
             return {edit.line->cursorPosition(), edit.line->cursorPosition()};
         return {edit.line->selectionStart(), edit.line->selectionEnd()};
     }
-    QTextCursor cursor = edit.text->textCursor();
+    QTextCursor cursor = SelectionCursorOf(edit.text);
     const QTextDocument* document = edit.text->document();
     return {IndexOfPosition(document, cursor.selectionStart()), IndexOfPosition(document, cursor.selectionEnd())};
 }
@@ -246,11 +284,14 @@ void Select(const EditWidget& edit, int start, int end, bool keepView)
     QTextCursor cursor(document);
     cursor.setPosition(PositionOfIndex(document, start));
     cursor.setPosition(PositionOfIndex(document, end), QTextCursor::KeepAnchor);
-    // Moving the caret lays out its line; an append finds it at the end already.
-    QTextCursor current = edit.text->textCursor();
-    bool unchanged = current.anchor() == cursor.anchor() && current.position() == cursor.position();
+    // Moving the widget's caret lays out its line; an append finds it at the end already.
+    bool unchanged = SameSelection(SelectionCursorOf(edit.text), cursor);
     ChangeTextCursor(edit.text, keepView, [&] {
-        if (!unchanged)
+        if (unchanged)
+            return;
+        if (HeldEdit* held = HeldEditOf(edit.text))
+            held->selection = cursor;
+        else
             edit.text->setTextCursor(cursor);
     });
 }
@@ -263,9 +304,13 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
     }
     // The control's own caret moves past the text inserted at it, as a copy of it does.
     ChangeTextCursor(edit.text, keepView, [&] {
-        QTextCursor cursor = edit.text->textCursor();
-        int from = cursor.selectionStart();
-        cursor.insertText(text);
-        ForgetChangedLayouts(edit.text, from, cursor.position());
+        HeldEdit* held = HeldEditOf(edit.text);
+        if (!held) {
+            edit.text->textCursor().insertText(text);
+            return;
+        }
+        int from = held->selection.selectionStart();
+        held->selection.insertText(text);
+        ForgetChangedLayouts(edit.text, from, held->selection.position());
     });
 }
