@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/qt/edit_control.h"
 #include "platform/qt/windows1252.h"
@@ -72,24 +73,34 @@ EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
 // of its document, and the selection kept beside the widget. Qt then re-lays out the
 // changed lines, resizes the view and moves its caret once, when the program next waits,
 // instead of for every line; what is counted meanwhile is laid out as it is now.
+class HeldEdit;
+std::unordered_map<const QPlainTextEdit*, HeldEdit*> HeldEdits;
+
+// A child of the widget, so that it goes with it.
 class HeldEdit : public QObject {
 public:
-    explicit HeldEdit(QPlainTextEdit* text) : QObject(text), selection(text->textCursor()) {}
+    explicit HeldEdit(QPlainTextEdit* widget) : QObject(widget), selection(widget->textCursor()), owner(widget)
+    {
+        HeldEdits[owner] = this;
+    }
+    ~HeldEdit() override { HeldEdits.erase(owner); }
     QTextCursor selection; // follows the document's changes as the widget's own does
-};
 
-constexpr char HeldEditName[] = "orlimoHeldEdit";
+private:
+    const QPlainTextEdit* owner;
+};
 
 HeldEdit* HeldEditOf(const QPlainTextEdit* text)
 {
-    return static_cast<HeldEdit*>(text->property(HeldEditName).value<QObject*>());
+    auto found = HeldEdits.find(text);
+    return found == HeldEdits.end() ? nullptr : found->second;
 }
 
 void HoldEdit(QPlainTextEdit* text)
 {
     if (text->document()->isUndoRedoEnabled() || HeldEditOf(text))
         return;
-    text->setProperty(HeldEditName, QVariant::fromValue<QObject*>(new HeldEdit(text)));
+    new HeldEdit(text);
     QTextCursor(text->document()).beginEditBlock();
 }
 
@@ -181,7 +192,6 @@ void EndHeldEdit(QPlainTextEdit* text)
         return;
     QTextCursor(text->document()).endEditBlock();
     ShowHeldSelection(text);
-    text->setProperty(HeldEditName, QVariant());
     delete held;
 }
 
