@@ -171,8 +171,9 @@ void PressKey(const Edit& edit)
         DeliverKeyEvent(QtWidgetOf(edit), key);
 }
 
-// The user's clicks and keys and the Edit commands act on the widget's own caret and text:
-// the program's writes held since it last waited reach the widget first.
+// The user's clicks and keys and the Edit commands act on the widget's own caret and text,
+// and a new font lays out anew: the program's writes held since it last waited reach the
+// widget first.
 void ShowAsItIs(HWND window)
 {
     if (auto* text = qobject_cast<QPlainTextEdit*>(WidgetOf(window)))
@@ -181,7 +182,7 @@ void ShowAsItIs(HWND window)
 
 bool ActsOnTheWidget(UINT message)
 {
-    constexpr UINT Messages[] = {WM_CUT, WM_COPY, WM_PASTE, WM_UNDO, WM_LBUTTONDOWN, WM_KEYDOWN, WM_CHAR};
+    constexpr UINT Messages[] = {WM_CUT, WM_COPY, WM_PASTE, WM_UNDO, WM_LBUTTONDOWN, WM_KEYDOWN, WM_CHAR, WM_SETFONT};
     return std::ranges::count(Messages, message) > 0;
 }
 

@@ -474,6 +474,54 @@ TEST_F(EditControl, LongLinesOfAWrappingLogCountAsTheirDisplayLines)
     }
 }
 
+// The program writes to a log without waiting (a worksheet replayed): each answer is the
+// one that a control given the same text at once, and laid out now, gives.
+TEST_F(EditControl, AWrappingLogAnswersAsLaidOutNowWhileTheProgramWritesWithoutWaiting)
+{
+    HWND log = Create(WrappedLog, 2, 240, 200);
+    auto sameAsFresh = [this, log](const char* when) {
+        SCOPED_TRACE(when);
+        RECT rect;
+        GetWindowRect(log, &rect);
+        HWND fresh = Create(WrappedLog, 3, rect.right - rect.left, rect.bottom - rect.top);
+        SetText(fresh, TextOf(log));
+        EXPECT_EQ(Send(log, EM_GETLINECOUNT), Send(fresh, EM_GETLINECOUNT));
+        EXPECT_EQ(LinesOf(log), LinesOf(fresh));
+        for (LRESULT line = 0; line < Send(fresh, EM_GETLINECOUNT); ++line)
+            EXPECT_EQ(Send(log, EM_LINEINDEX, static_cast<WPARAM>(line)), Send(fresh, EM_LINEINDEX, static_cast<WPARAM>(line)));
+        DestroyWindow(fresh);
+    };
+    const std::string longLine = kLongLines[1];
+    Append(log, longLine + "\r\nshort\r\n");
+    Append(log, longLine + "\r\n");
+    ASSERT_GT(Send(log, EM_GETLINECOUNT), 5);
+    sameAsFresh("appended");
+    MoveWindow(log, 0, 0, 400, 200, TRUE);
+    sameAsFresh("widened");
+    // The trim: the first line, wrapped, goes.
+    Send(log, EM_SETSEL, 1, Range(0, static_cast<int>(longLine.size()) + 2));
+    Send(log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+    EXPECT_EQ(LineOf(log, 0), "short");
+    sameAsFresh("trimmed");
+    // A wrapped line replaced by a short one, and a short one by a long one.
+    auto second = static_cast<int>(Send(log, EM_LINEINDEX, 1));
+    Send(log, EM_SETSEL, 0, Range(second, second + static_cast<int>(longLine.size())));
+    Send(log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("now short"));
+    Send(log, EM_SETSEL, 0, Range(0, 5));
+    Send(log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(longLine.c_str()));
+    sameAsFresh("replaced");
+    MoveWindow(log, 0, 0, 160, 200, TRUE);
+    sameAsFresh("narrowed");
+
+    // The selection the program made is the one that the Edit commands find.
+    Send(log, EM_SETSEL, 0, Range(0, 4));
+    EXPECT_EQ(SelectionOf(log), std::make_pair(0u, 4u));
+    Send(log, WM_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(longLine.substr(0, 4)));
+    QCoreApplication::processEvents();
+    sameAsFresh("shown");
+}
+
 struct PasteCase {
     LONG style;
     QString clipboard;
