@@ -12,10 +12,11 @@ const char ConsoleUsage[] =
     "usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [WORKSHEET]\n"
     "Runs each line of standard input as if typed into Orlimo's Command pane and prints\n"
     "what the pane shows: each line's results, then its reports.\n"
-    "  -o KEY=VALUE  sets an option for this run, over orlimo.ini beside the program:\n"
+    "  -o KEY=VALUE  sets an option for this run, over the settings file orlimo.ini:\n"
     "                KEY is MaxInp, MaxOut, DelOut, MaxVar or Case, VALUE 0 to 65535\n"
     "  --save FILE   writes the worksheet to FILE at the end\n"
     "  --help        prints this text\n"
+    "  --version     prints the program's version\n"
     "  WORKSHEET     a worksheet to open first, instead of a new one\n"
     "Type \"help\" for the statement language; \"exit\", \"quit\" or \"close\" ends the run.\n";
 
@@ -77,6 +78,8 @@ ArgumentsOutcome ParseArguments(int argc, char** argv, ConsoleArguments* argumen
         std::string_view argument = argv[i];
         if (argument == "--help")
             return ArgumentsOutcome::ShowUsage;
+        if (argument == "--version")
+            return ArgumentsOutcome::ShowVersion;
         if (argument == "-o") {
             const char* value = TakeValue(argc, argv, &i);
             OptionOverride override{};

@@ -18,7 +18,7 @@ struct ConsoleArguments {
     const char* worksheet = nullptr;
 };
 
-enum class ArgumentsOutcome { Run, ShowUsage, Bad };
+enum class ArgumentsOutcome { Run, ShowUsage, ShowVersion, Bad };
 
 extern const char ConsoleUsage[];
 

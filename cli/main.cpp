@@ -88,6 +88,9 @@ int main(int argc, char** argv)
     case ArgumentsOutcome::ShowUsage:
         std::fputs(ConsoleUsage, stdout);
         return 0;
+    case ArgumentsOutcome::ShowVersion:
+        std::puts("orlimo-cli " ORLIMO_VERSION);
+        return 0;
     case ArgumentsOutcome::Bad:
         std::fprintf(stderr, "orlimo-cli: %s\n%s", problem.c_str(), ConsoleUsage);
         return ExitBadArguments;

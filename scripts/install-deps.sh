@@ -9,6 +9,8 @@ packages=(
     libedit-dev
     qt6-base-dev
     clang-14 libclang-rt-14-dev
+    desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file
+    dpkg-dev xvfb xauth xdotool openbox dex
 )
 
 missing=()

@@ -120,6 +120,15 @@ TEST(CommandLine, HelpOptionPrintsTheUsageAndRunsNothing)
     EXPECT_EQ(run.out.find("ans"), std::string::npos);
 }
 
+TEST(CommandLine, VersionOptionPrintsTheProjectVersionAndRunsNothing)
+{
+    CliFolder folder;
+    CliRun run = folder.Run({"--version"}, "1\n");
+    EXPECT_EQ(run.out, "orlimo-cli " ORLIMO_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(CommandLine, OutputThatCannotBeWrittenFailsTheRun)
 {
     CliFolder folder;

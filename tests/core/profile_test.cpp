@@ -192,15 +192,13 @@ TEST_F(Profile, NumbersReadAsSignedDecimalsWithSaturationAndNonNumbersAsZero)
         {"99999999999999999999999999999999", INT_MAX},
         {"-99999999999999999999999999999999", INT_MIN},
     };
-    // Appended, not added: GCC 12 at -O3 warns falsely of overlapping copies (restrict) on
-    // a literal + std::string.
     std::string content = "[Config]\n";
     for (size_t i = 0; i < std::size(cases); ++i)
-        content.append("K").append(std::to_string(i)).append("=").append(cases[i].value).append("\n");
+        content += "K" + std::to_string(i) + "=" + cases[i].value + "\n";
     Make(content);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].value);
-        std::string key = std::string("K").append(std::to_string(i));
+        std::string key = "K" + std::to_string(i);
         EXPECT_EQ(GetPrivateProfileInt("Config", key.c_str(), 77, path.c_str()), cases[i].expected);
     }
     EXPECT_EQ(GetPrivateProfileInt("Config", "Missing", -77, path.c_str()), -77);

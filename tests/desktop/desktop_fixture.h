@@ -31,7 +31,7 @@ public:
     {
         InitModulePath();
         settingsPath = ModulePathWithExt("ini");
-        helpPath = ModulePathWithExt("hlp");
+        helpPath = PathBesideModule("hlp"); // a help file there is the one the program takes
         std::filesystem::remove(settingsPath);
         std::filesystem::remove(helpPath);
         Settings = SettingsRecord{};

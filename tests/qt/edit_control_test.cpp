@@ -409,8 +409,8 @@ const std::string kLongLines[] = {
     std::string(150, 'x'),
     [] {
         std::string words;
-        for (int word = 0; word < 30; ++word) // appended: GCC 12 -O3 warns falsely on "w" + std::string
-            words.append("w").append(std::to_string(word)).append("  ");
+        for (int word = 0; word < 30; ++word)
+            words += "w" + std::to_string(word) + "  ";
         return words;
     }(),
 };

@@ -99,7 +99,7 @@ TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
     EXPECT_EQ(std::string(ModulePath), program);
     std::string name = fs::path(program).filename().string();
     std::string stem = name.substr(0, name.find('.'));
-    EXPECT_EQ(std::string(ModulePathWithExt("ini")),
+    EXPECT_EQ(std::string(PathBesideModule("ini")),
               (fs::path(program).parent_path() / (stem + ".ini")).string());
 }
 
