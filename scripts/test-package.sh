@@ -82,7 +82,7 @@ openbox_pid=$!
 
 sleep 1
 as_user dex /usr/share/applications/orlimo.desktop &
-window=$(timeout 20 xdotool search --sync --name '^Orlimo$' | head -1) || fail "the desktop entry started no Orlimo window"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo$' | head -1) || fail "the desktop entry started no Orlimo window"
 xdotool windowactivate --sync "$window"
 sleep 1
 xdotool type --delay 20 'r = 2'

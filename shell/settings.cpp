@@ -32,7 +32,7 @@ std::string SettingsFile;
 std::string HelpFile;
 bool SettingsFailureReported = false;
 // Just after the first "." of the file's name; for a name without one, just after the "."
-// that ModulePathWithExt adds at the path's end.
+// that PathBesideModule adds at the path's end.
 size_t ExtensionPos = 1;
 
 struct OptionKey {
