@@ -11,13 +11,13 @@
 #include "platform/core/message_box.h"
 #include "platform/core/queue.h"
 #include "platform/core/window.h"
+#include "resources/resource_ids.h"
 
 bool ConsoleClosed = false;
 
 namespace {
 
 constexpr char FrameClass[] = "OrlimoConsoleFrame";
-constexpr WPARAM HelpContentsCommand = 3001;
 
 LRESULT CALLBACK ConsoleFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/front_end.h"
 #include "platform/core/window.h"
 
 const char CommandPaneClass[] = "OrlimoConsoleCommand";
@@ -49,7 +50,7 @@ void ReplaceVariablesLine(size_t line, const char* text)
 
 void InsertVariablesText(WPARAM target, const char* text)
 {
-    if (static_cast<intptr_t>(target) < 0)
+    if (AppendsText(target))
         AppendVariablesText(text);
     else
         ReplaceVariablesLine(target, text);

@@ -13,6 +13,8 @@
 #include <editline/readline.h>
 #include <unistd.h>
 
+#include "engine/front_end.h"
+
 namespace {
 
 constexpr char Prompt[] = "# ";
@@ -20,7 +22,7 @@ bool FromTerminal = false;
 
 void KeepLine(const char* line, size_t length, char* text)
 {
-    size_t count = strnlen(line, std::min(length, InputLineLimit));
+    size_t count = strnlen(line, std::min(length, LongestTypedLine));
     std::memcpy(text, line, count);
     text[count] = '\0';
 }
@@ -45,7 +47,7 @@ bool FillBlock()
 
 bool ReadStreamLine(char* text)
 {
-    char line[InputLineLimit + 1]; // one more, so that a CR just before the LF is seen
+    char line[LongestTypedLine + 1]; // one more, so that a CR just before the LF is seen
     size_t count = 0;
     bool found = false;
     bool ended = false;

@@ -108,11 +108,11 @@ void ApplyTopOperator()
 void CloseGroup(GroupEnd end)
 {
     if (ParserState != ExpectOperator)
-        ReportError(2);
+        ReportError(ExpressionSyntaxError);
     while (!OperatorStack.IsEmpty() && OperatorStack.Top() != OpGroup)
         ApplyTopOperator();
     if (OperatorStack.IsEmpty() == (end == GroupEnd::Parenthesis))
-        ReportError(2);
+        ReportError(ExpressionSyntaxError);
 }
 
 bool ReadParenthesis()

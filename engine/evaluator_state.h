@@ -14,13 +14,13 @@ public:
     void Push(double value)
     {
         if (count == StackCapacity)
-            ReportError(6);
+            ReportError(StackOverflowError);
         entries[count++] = value;
     }
     double Pop()
     {
         if (count == 0)
-            ReportError(7);
+            ReportError(StackEmptyError);
         return entries[--count];
     }
     void Clear() { count = 0; }
@@ -35,19 +35,19 @@ public:
     void Push(int16_t code)
     {
         if (count == StackCapacity)
-            ReportError(6);
+            ReportError(StackOverflowError);
         entries[count++] = code;
     }
     int16_t Pop()
     {
         if (count == 0)
-            ReportError(7);
+            ReportError(StackEmptyError);
         return entries[--count];
     }
     int16_t Top() const
     {
         if (count == 0)
-            ReportError(7);
+            ReportError(StackEmptyError);
         return entries[count - 1];
     }
     bool IsEmpty() const { return count == 0; }

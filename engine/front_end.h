@@ -3,7 +3,21 @@
 // desktop shell or by orlimo-cli before the first line runs.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/core/types.h"
+
+// The pane text protocol: WM_SETTEXT with wParam AppendText (any negative number) appends
+// the text to a pane's output log; wParam n >= 0 replaces line n of the Variables pane.
+constexpr WPARAM AppendText = static_cast<WPARAM>(-1);
+inline bool AppendsText(WPARAM target) { return static_cast<intptr_t>(target) < 0; }
+
+// InputBuffer holds one line and its terminator. Enter takes at most LongestTypedLine
+// characters of the input line; a worksheet line or a recalled one may have one more.
+constexpr size_t InputBufferSize = 202;
+constexpr size_t LongestLine = InputBufferSize - 1;
+constexpr size_t LongestTypedLine = LongestLine - 1;
 
 struct SettingsRecord {
     WORD MaxInp = 100;

@@ -17,14 +17,12 @@
 #include "platform/core/queue.h"
 #include "platform/core/strings.h"
 #include "platform/core/window.h"
+#include "resources/resource_ids.h"
 
 char InputBuffer[InputBufferSize];
 char* ParsePos = InputBuffer;
 
 namespace {
-
-constexpr WPARAM HelpContents = 3001;
-constexpr WPARAM AppendText = static_cast<WPARAM>(-1);
 
 struct CommandWord {
     const char* word;
@@ -33,7 +31,7 @@ struct CommandWord {
 };
 
 const CommandWord CommandWords[] = {
-    {"help", WM_COMMAND, HelpContents},
+    {"help", WM_COMMAND, HelpContentsCommand},
     {"exit", WM_CLOSE, 0},
     {"quit", WM_CLOSE, 0},
     {"close", WM_CLOSE, 0},
@@ -68,7 +66,7 @@ bool RunAssignment()
         return false;
     char* name = ParsePos;
     if (!IsLetter(*ParsePos) || StartsWithFunctionName(ParsePos))
-        ReportError(4);
+        ReportError(VariableNameError);
     ++ParsePos;
     while (IsNameCharacter(*ParsePos))
         ++ParsePos;
@@ -76,7 +74,7 @@ bool RunAssignment()
     while (*ParsePos == ' ')
         ++ParsePos;
     if (*ParsePos != '=')
-        ReportError(4);
+        ReportError(VariableNameError);
     ++ParsePos;
     *nameEnd = '\0';
     double value = EvaluateExpression();
@@ -101,7 +99,7 @@ void RunStatement()
 
 // Names come from InputBuffer or are the engine's own, so the area holds every result
 // line; a longer name would be cut rather than written past it.
-constexpr size_t LongestName = InputBufferSize - 1;
+constexpr size_t LongestName = LongestLine;
 constexpr size_t ResultAreaSize = LongestName + 3 + NumberTextSize + 2;
 
 // Builds "name = value\r\n" in line and returns the length before the line end.
@@ -144,7 +142,7 @@ void ShowResult(const char* name, const double* value)
     if (position >= 0) {
         line[length] = '\0'; // a replaced line keeps the pane's own line break
         SendMessage(VariablesPane, WM_SETTEXT, static_cast<WPARAM>(position), text);
-    } else if (position == -1) {
+    } else if (position == VariableAppended) {
         SendMessage(VariablesPane, WM_SETTEXT, AppendText, text);
     } else {
         MessageBox(FrameWindow, "Out of memory.\nVariable not recorded.", "Warning", MB_ICONEXCLAMATION);

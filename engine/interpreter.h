@@ -1,7 +1,7 @@
 // The statement interpreter: runs the line in InputBuffer and shows its results.
 #pragma once
 
-constexpr int InputBufferSize = 202;
+#include "engine/front_end.h"
 
 extern char InputBuffer[InputBufferSize];
 extern char* ParsePos;

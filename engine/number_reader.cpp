@@ -19,7 +19,7 @@ constexpr double LiteralLimit = DBL_MAX;
 [[noreturn]] void NumericFormatAt(char* cursor)
 {
     ParsePos = cursor;
-    ReportError(1);
+    ReportError(NumericFormatError);
 }
 
 double ExponentValue(double mantissa, double exponent)
@@ -28,7 +28,7 @@ double ExponentValue(double mantissa, double exponent)
         return 0;
     double power = std::log10(mantissa) + exponent;
     if (!(std::log10(LiteralLimit) >= power)) {
-        ReportWarning(1);
+        ReportWarning(ConstantOverflowWarning);
         return LiteralLimit;
     }
     // The power operator's checks decide overflow and underflow. The value itself is

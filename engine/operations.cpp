@@ -32,7 +32,7 @@ double Divide(double x)
 {
     // -0, +0 and not-a-number all fail: only a divisor below or above 0 divides.
     if (!(x < 0 || x > 0))
-        ReportError(8);
+        ReportError(DivideByZeroError);
     return ValueStack.Pop() / x;
 }
 

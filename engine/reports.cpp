@@ -3,6 +3,8 @@
 // which the checked math functions report.
 #include "engine/reports.h"
 
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "engine/front_end.h"
@@ -12,31 +14,45 @@
 
 namespace {
 
-constexpr int16_t LastCaretError = 5;
-
-const char* const ErrorTexts[] = {
-    "",
-    "numeric format",
-    "expression syntax",
-    "undefined variable",
-    "variable name",
-    "statement syntax",
-    "internal -- stack overflow",
-    "internal -- stack empty",
-    "Error: divide by 0",
-    "Error: argument domain: %s",
-    "Error: argument singularity: %s",
-    "Error: math range overflow: %s",
-    "",
-    "Error: total loss of significance: %s",
-    "",
+struct ReportText {
+    int16_t code;
+    const char* text;
 };
 
-const char* const WarningTexts[] = {
-    "",
-    "constant overflow",
-    "result underflow -- precision may be lost",
+// Indexed by code: each entry names its code, and the checks below keep them in step.
+constexpr ReportText ErrorTexts[] = {
+    {0, ""},
+    {NumericFormatError, "numeric format"},
+    {ExpressionSyntaxError, "expression syntax"},
+    {UndefinedVariableError, "undefined variable"},
+    {VariableNameError, "variable name"},
+    {StatementSyntaxError, "statement syntax"},
+    {StackOverflowError, "internal -- stack overflow"},
+    {StackEmptyError, "internal -- stack empty"},
+    {DivideByZeroError, "Error: divide by 0"},
+    {ArgumentDomainError, "Error: argument domain: %s"},
+    {ArgumentSingularityError, "Error: argument singularity: %s"},
+    {RangeOverflowError, "Error: math range overflow: %s"},
+    {RangeUnderflowError, ""},
+    {TotalLossError, "Error: total loss of significance: %s"},
+    {PartialLossError, ""},
 };
+
+constexpr ReportText WarningTexts[] = {
+    {0, ""},
+    {ConstantOverflowWarning, "constant overflow"},
+    {ResultUnderflowWarning, "result underflow -- precision may be lost"},
+};
+
+constexpr bool IndexedByCode(std::span<const ReportText> texts)
+{
+    for (size_t index = 0; index < texts.size(); ++index)
+        if (texts[index].code != static_cast<int16_t>(index))
+            return false;
+    return true;
+}
+static_assert(IndexedByCode(ErrorTexts) && std::size(ErrorTexts) == PartialLossError + 1);
+static_assert(IndexedByCode(WarningTexts) && std::size(WarningTexts) == ResultUnderflowWarning + 1);
 
 struct UserName {
     const char* library;
@@ -70,22 +86,22 @@ std::string PlainText(const char* text, const char* name)
 
 void QueueReport(const std::string& text)
 {
-    PostMessage(CommandPane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    PostMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 } // namespace
 
-void ReportError(int16_t code, const char* name)
+void ReportError(ErrorCode code, const char* name)
 {
-    const char* text = ErrorTexts[code];
-    QueueReport(code <= LastCaretError ? CaretText("Error", text) : PlainText(text, name));
+    const char* text = ErrorTexts[code].text;
+    QueueReport(code <= StatementSyntaxError ? CaretText("Error", text) : PlainText(text, name));
     QueueReport("\r\n");
     throw StatementTrap{code};
 }
 
-void ReportWarning(int16_t code)
+void ReportWarning(WarningCode code)
 {
-    QueueReport(CaretText("Warning", WarningTexts[code]) + "\r\n");
+    QueueReport(CaretText("Warning", WarningTexts[code].text) + "\r\n");
 }
 
 int HandleMathError(MathErrorRecord* record)
@@ -94,5 +110,5 @@ int HandleMathError(MathErrorRecord* record)
         record->retval = 0;
         return 1;
     }
-    ReportError(static_cast<int16_t>(record->type + 8), UserFunctionName(record->name));
+    ReportError(MathErrorCode(record->type), UserFunctionName(record->name));
 }

@@ -49,16 +49,16 @@ int16_t SetVariable(const char* name, double value)
     }
     // The limit is compared as a signed 16-bit number, as the option word holds it.
     if (position > static_cast<int16_t>(Settings.MaxVar))
-        return -2;
+        return VariableRefused;
     VarNode* node = new (std::nothrow) VarNode(name, value);
     if (!node)
-        return -2;
+        return VariableRefused;
     if (!node->name) {
         delete node;
-        return -2;
+        return VariableRefused;
     }
     *link = node;
-    return -1;
+    return VariableAppended;
 }
 
 double GetVariable(const char* name)
@@ -72,7 +72,7 @@ double GetVariable(const char* name)
             if (lstrcmpi(name, node->name) == 0)
                 return node->value;
     }
-    ReportError(3);
+    ReportError(UndefinedVariableError);
 }
 
 void ClearVariables()

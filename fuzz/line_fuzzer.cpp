@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr size_t InputLineLimit = 200;
-
 struct OptionRun {
     WORD caseSetting;
     WORD maxVar;
@@ -62,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);
-    std::string line(bytes, strnlen(bytes, std::min(size, InputLineLimit)));
+    std::string line(bytes, strnlen(bytes, std::min(size, LongestTypedLine)));
     for (const OptionRun& run : OptionRuns) {
         StartRun(run.caseSetting, run.maxVar);
         for (const StartVariable& variable : StartVariables)

@@ -208,7 +208,7 @@ void CheckVariablesPane()
             Violation("each variable's line number is its table position", std::string(lines[position]));
     }
     Settings.MaxVar = RoomForProbe;
-    bool added = SetVariable(CountProbe, 0) == -1;
+    bool added = SetVariable(CountProbe, 0) == VariableAppended;
     if (!added || SetVariable(CountProbe, 0) != static_cast<int16_t>(lines.size()))
         Violation("the Variables pane's line count is the number of variables plus one",
                   std::to_string(lines.size()) + " lines");

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr size_t ReadSize = 202;   // bytes the reader takes at a time
-constexpr size_t ShortestLine = 5; // bytes from a line's start to the end of the file
+constexpr size_t ReadSize = InputBufferSize; // bytes the reader takes at a time
+constexpr size_t ShortestLine = 5;            // bytes from a line's start to the end of the file
 
 int MemoryFile = -1;
 std::string MemoryFilePath;

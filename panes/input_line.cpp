@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/front_end.h"
 #include "engine/interpreter.h"
 #include "panes/pane_window.h"
 
@@ -12,8 +13,8 @@ WNDPROC InputLineBaseProc = nullptr;
 
 namespace {
 
-constexpr WPARAM InputBufferLimit = 201; // 200 characters and a terminator
-constexpr WORD RecallLimit = 201;
+constexpr WPARAM TypedLineArea = LongestTypedLine + 1; // and a terminator
+constexpr WORD RecallLimit = LongestLine;
 
 int16_t RecallIndex = 0;
 bool LineRunning = false;
@@ -21,7 +22,7 @@ int EntersWaiting = 0;
 
 void AppendToPane(HWND pane, const char* text)
 {
-    SendMessage(pane, WM_SETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    SendMessage(pane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(text));
 }
 
 void EmptyInputLine(HWND pane)
@@ -32,7 +33,7 @@ void EmptyInputLine(HWND pane)
 
 void RunTypedLine(HWND pane)
 {
-    SendMessage(InputLineOf(pane), WM_GETTEXT, InputBufferLimit, reinterpret_cast<LPARAM>(InputBuffer));
+    SendMessage(InputLineOf(pane), WM_GETTEXT, TypedLineArea, reinterpret_cast<LPARAM>(InputBuffer));
     AppendToPane(pane, "\r\n");
     AppendToPane(pane, InputBuffer);
     AppendToPane(pane, "\r\n");

@@ -3,16 +3,16 @@
 // (append, replace line, clear, limits, font) with the output log's trim rule.
 #include "panes/pane_window.h"
 
+#include "engine/front_end.h"
 #include "panes/input_line.h"
 #include "platform/gdi.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 constexpr LONG InputLineStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr LONG CommandLogStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY;
 constexpr LONG VariablesLogStyle = CommandLogStyle | ES_AUTOHSCROLL;
-constexpr WPARAM LongestTypedLine = 200;
-constexpr WPARAM AppendTarget = static_cast<WPARAM>(-1);
 
 struct CellSize {
     int w, h;
@@ -132,13 +132,13 @@ void RouteClick(HWND pane, WPARAM keys, LPARAM point)
         PostMessage(InputLineOf(pane), WM_LBUTTONDOWN, keys, MAKELONG(0, 0));
 }
 
-void SelectPaneTarget(HWND log, intptr_t target)
+void SelectPaneTarget(HWND log, WPARAM target)
 {
     LRESULT start, end;
-    if (target < 0) {
+    if (AppendsText(target)) {
         start = end = SendMessage(log, WM_GETTEXTLENGTH, 0, 0);
     } else {
-        start = SendMessage(log, EM_LINEINDEX, static_cast<WPARAM>(target), 0);
+        start = SendMessage(log, EM_LINEINDEX, target, 0);
         end = start + SendMessage(log, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
     }
     SendMessage(log, EM_SETSEL, 0, MAKELONG(static_cast<uint32_t>(start), static_cast<uint32_t>(end)));
@@ -160,7 +160,7 @@ void InsertPaneText(HWND pane, WPARAM target, LPARAM text)
 {
     HWND log = OutputLogOf(pane);
     // The Command pane only ever appends.
-    SelectPaneTarget(log, InputLineOf(pane) ? -1 : static_cast<intptr_t>(target));
+    SelectPaneTarget(log, InputLineOf(pane) ? AppendText : target);
     SendMessage(log, EM_REPLACESEL, 0, text);
     TrimPaneLog(pane, log);
 }

@@ -18,8 +18,6 @@ constexpr ATOM OutputLogProperty = 3;
 constexpr ATOM MaxOutProperty = 4;
 constexpr ATOM DelOutProperty = 5;
 
-constexpr WPARAM SwitchFocusCommand = 2501;
-
 LRESULT CALLBACK ORLIMOPROC(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND InputLineOf(HWND pane);

@@ -3,6 +3,8 @@
 // "x =" lines). Each is 32 by 32 pixels in at most 16 colours, as XPM text.
 #include "resources/icons.h"
 
+#include "resources/resource_ids.h"
+
 namespace {
 
 const char* const ApplicationIcon[] = {
@@ -142,9 +144,9 @@ struct NumberedIcon {
 };
 
 constexpr NumberedIcon Icons[] = {
-    {1, ApplicationIcon},
-    {2, CommandPaneIcon},
-    {4, VariablesPaneIcon},
+    {ApplicationIconResource, ApplicationIcon},
+    {CommandPaneIconResource, CommandPaneIcon},
+    {VariablesPaneIconResource, VariablesPaneIcon},
 };
 
 } // namespace

@@ -4,38 +4,43 @@
 
 #include <cstring>
 
+#include "platform/user.h"
+#include "resources/resource_ids.h"
+
 namespace {
 
 constexpr MenuItemResource Separator{0, nullptr};
 
 constexpr MenuItemResource FileItems[] = {
-    {1001, "&New"}, {1002, "&Open..."}, {1003, "&Save"}, {1004, "Save &As..."}, Separator, {1006, "E&xit"},
+    {NewCommand, "&New"}, {OpenCommand, "&Open..."}, {SaveCommand, "&Save"}, {SaveAsCommand, "Save &As..."}, Separator,
+    {ExitCommand, "E&xit"},
 };
 constexpr MenuItemResource EditItems[] = {
-    {772, "&Undo\t^Z"}, Separator, {768, "Cu&t\t^X"}, {769, "&Copy\t^C"}, {770, "&Paste\t^V"},
+    {WM_UNDO, "&Undo\t^Z"}, Separator, {WM_CUT, "Cu&t\t^X"}, {WM_COPY, "&Copy\t^C"}, {WM_PASTE, "&Paste\t^V"},
 };
 constexpr MenuItemResource OptionsItems[] = {
-    {2001, "&Configure..."}, {2002, "&Font..."}, {2003, "&Save Layout on Exit"},
+    {ConfigureCommand, "&Configure..."}, {FontCommand, "&Font..."}, {SaveLayoutCommand, "&Save Layout on Exit"},
 };
 constexpr MenuItemResource WindowItems[] = {
-    {550, "&Tile"}, {551, "&Cascade"}, {552, "Arrange &Icons"},
+    {WM_MDITILE, "&Tile"}, {WM_MDICASCADE, "&Cascade"}, {WM_MDIICONARRANGE, "Arrange &Icons"},
 };
 constexpr MenuItemResource HelpItems[] = {
-    {3001, "&Contents"}, {3004, "&Search for Help on..."}, {3002, "&Using Help"}, Separator, {3003, "&About Orlimo..."},
+    {HelpContentsCommand, "&Contents"}, {HelpSearchCommand, "&Search for Help on..."},
+    {UsingHelpCommand, "&Using Help"}, Separator, {AboutCommand, "&About Orlimo..."},
 };
 
 constexpr PopupResource OrlimoPopups[] = {
     {"&File", FileItems}, {"&Edit", EditItems}, {"&Options", OptionsItems}, {"&Window", WindowItems}, {"&Help", HelpItems},
 };
 
-constexpr MenuResource Menus[] = {{1, "IDOrlimoMenu", OrlimoPopups}};
+constexpr MenuResource Menus[] = {{OrlimoMenuResource, OrlimoMenuName, OrlimoPopups}};
 
 constexpr uintptr_t KeyF1 = 0x70;
 constexpr uintptr_t KeyTab = 0x09;
 
-constexpr AcceleratorResource OrlimoAccelerators[] = {{KeyF1, 3002}, {KeyTab, 2501}};
+constexpr AcceleratorResource OrlimoAccelerators[] = {{KeyF1, UsingHelpCommand}, {KeyTab, SwitchFocusCommand}};
 
-constexpr AcceleratorTableResource AcceleratorTables[] = {{5, OrlimoAccelerators}};
+constexpr AcceleratorTableResource AcceleratorTables[] = {{OrlimoAcceleratorsResource, OrlimoAccelerators}};
 
 // Resource names below 0x10000 are numbers, as the platform packs them.
 bool IsNumber(const char* name, unsigned number)

@@ -12,8 +12,6 @@ extern HFONT CurrentFont;
 
 constexpr char FrameClassName[] = "OrlimoFrame";
 constexpr char ProgramTitle[] = "Orlimo";
-// Options, Save Layout on Exit: its check mark is the layout switch while the program runs.
-constexpr UINT SaveLayoutCommand = 2003;
 
 // The frame's destruction saves the layout only once start-up is complete.
 extern bool StartupComplete;

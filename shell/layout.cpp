@@ -10,6 +10,7 @@
 #include "engine/front_end.h"
 #include "platform/core/profile.h"
 #include "platform/help.h"
+#include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"
 

@@ -3,6 +3,7 @@
 // limits and the layout switch's check mark, a new worksheet, and the one loop.
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
+#include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
@@ -16,7 +17,6 @@ bool StartupComplete = false;
 
 namespace {
 
-constexpr UINT FirstChildId = 4100;
 constexpr int WindowMenuPosition = 3;
 constexpr LONG FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr LONG ClientStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
@@ -27,10 +27,10 @@ bool RegisterClasses()
     WNDCLASS frame{};
     frame.lpfnWndProc = FRAMEWNDPROC;
     frame.hInstance = Instance;
-    frame.hIcon = LoadIcon(Instance, MAKEINTRESOURCE(1));
+    frame.hIcon = LoadIcon(Instance, MAKEINTRESOURCE(ApplicationIconResource));
     frame.hCursor = LoadCursor(nullptr, IDC_ARROW);
     frame.hbrBackground = reinterpret_cast<HANDLE>(WindowBackground);
-    frame.lpszMenuName = "IDOrlimoMenu";
+    frame.lpszMenuName = OrlimoMenuName;
     frame.lpszClassName = FrameClassName;
     if (!RegisterClass(&frame))
         return false;
@@ -69,8 +69,10 @@ bool CreateFrameAndClient(bool firstInstance, bool* layoutPresent, HFONT* settin
 bool CreatePanes(bool layoutPresent)
 {
     bool minimized = false, maximized = false;
-    VariablesPane = CreatePane("Variables", "Var", MAKELONG(4, 0), layoutPresent, WS_MINIMIZE, &minimized);
-    CommandPane = CreatePane("Command", "Com", MAKELONG(2, 1), layoutPresent, 0, &maximized);
+    LPARAM variables = MAKELONG(VariablesPaneIconResource, 0);
+    LPARAM command = MAKELONG(CommandPaneIconResource, 1); // with an input line
+    VariablesPane = CreatePane("Variables", "Var", variables, layoutPresent, WS_MINIMIZE, &minimized);
+    CommandPane = CreatePane("Command", "Com", command, layoutPresent, 0, &maximized);
     if (CommandPane && maximized)
         SendMessage(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(CommandPane), 0);
     return VariablesPane && CommandPane;
@@ -88,7 +90,7 @@ bool InitInstance(HINSTANCE previousInstance, int showCommand)
         return false;
     InitModulePath();
     LoadSettings();
-    Accelerators = LoadAccelerators(Instance, MAKEINTRESOURCE(5));
+    Accelerators = LoadAccelerators(Instance, MAKEINTRESOURCE(OrlimoAcceleratorsResource));
     if (!Accelerators)
         return false;
     bool layoutPresent = false;

@@ -7,14 +7,12 @@
 #include <QApplication>
 
 #include "platform/core/presentation.h"
+#include "platform/qt/input.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
+#include "platform/qt/user_window.h"
 #include "platform/user.h"
-
-void InstallInputFilter();
-void RouteMessageBoxes();
-void CreateUserWindowWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create);
-void DestroyWindowWidget(HWND window);
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The system cursors the program uses. The wait cursor, once set, shows over the whole
 // application until another cursor is set; the arrow and the I-beam are the windows' own
 // cursors, which then show again.
-#include <QCursor>
+#include "platform/qt/cursors.h"
+
 #include <QGuiApplication>
 #include <utility>
-
-#include "platform/gdi.h"
 
 struct CursorObject {
     const char* name;

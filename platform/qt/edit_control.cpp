@@ -18,6 +18,7 @@
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
 namespace {

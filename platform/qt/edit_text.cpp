@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "platform/qt/edit_control.h"
-#include "platform/qt/input.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Focus: SetFocus and GetFocus over Qt's focus widget, and WM_SETFOCUS / WM_KILLFOCUS to
 // the windows whose own widget gains or loses it.
+#include "platform/qt/focus.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/qt/input.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Device contexts on the widgets of windows: BeginPaint opens a QPainter inside the
 // widget's paint event, GetDC only measures. Lines, text and icons draw with the context's
 // font, pen and background mode; the icons come from the program's resources.
+#include "platform/qt/gdi_internal.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -13,10 +15,10 @@
 #include <memory>
 #include <utility>
 
-#include "platform/qt/fonts.h"
 #include "platform/gdi.h"
-#include "platform/qt/input.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "resources/icons.h"
 
 struct IconObject {

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/core/message_box.h"
-#include "platform/qt/input.h"
+#include "platform/qt/windows1252.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // how a control hands such a key back to its widget exactly once.
 #pragma once
 
-#include <QByteArray>
 #include <QKeyEvent>
-#include <QString>
 
 #include "platform/core/queue.h"
 
+// Sends every key aimed at one of our windows through the queue.
+void InstallInputFilter();
 // The key event behind the message being dispatched (WM_KEYDOWN, WM_KEYUP or the WM_CHAR
 // made from it), or null: a posted message has none.
 const QKeyEvent* CurrentKeyEvent();
@@ -18,7 +18,3 @@ void DeliverKeyEvent(QWidget* widget, const QKeyEvent* event);
 // True when TranslateMessage makes a WM_CHAR of this key: the key then takes effect at
 // WM_CHAR, otherwise at WM_KEYDOWN.
 bool MakesCharacter(const QKeyEvent* event);
-
-// Text is Windows-1252 inside the program; a character outside it becomes "?".
-QString TextFromWindows1252(const QByteArray& text);
-QByteArray Windows1252FromText(const QString& text);

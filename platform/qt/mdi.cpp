@@ -7,14 +7,13 @@
 #include <QMdiSubWindow>
 
 #include "platform/gdi.h"
+#include "platform/qt/focus.h"
+#include "platform/qt/gdi_internal.h"
 #include "platform/qt/mdi_internal.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
 #include "platform/user.h"
-
-QIcon QtIconOf(HICON icon);
-void RestoreFocusWithin(HWND restored, HWND focus);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/input.h"
+#include "platform/qt/windows1252.h"
 #include "resources/menus.h"
 
 struct MenuObject {

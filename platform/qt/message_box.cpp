@@ -2,12 +2,14 @@
 // so posted messages keep being dispatched while it is open. When it ends, a wake-up
 // message lets the loop's GetMessage return, and the owner gets back its activation and
 // the focus it had (without a window manager nothing else would give them back).
+#include "platform/qt/message_box.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 #include "platform/core/message_box.h"
-#include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
 namespace {

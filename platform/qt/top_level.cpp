@@ -2,8 +2,8 @@
 // first (a pane writes it into its log); a top-level window then shows it as its title.
 #include <QWidget>
 
-#include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
 BOOL ShowWindow(HWND window, int command)

@@ -2,6 +2,8 @@
 // become WM_PAINT, WM_SIZE and a posted WM_LBUTTONDOWN to the window's procedure. A
 // top-level window is a main window around such a widget, with the class's menu bar and
 // icon, and a close from its title bar or system menu becomes WM_CLOSE to its procedure.
+#include "platform/qt/user_window.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,14 +15,13 @@
 
 #include "platform/core/presentation.h"
 #include "platform/core/strings.h"
-#include "platform/qt/input.h"
 #include "platform/gdi.h"
+#include "platform/qt/cursors.h"
+#include "platform/qt/gdi_internal.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
-
-QIcon QtIconOf(HICON icon);
-Qt::CursorShape QtCursorShapeOf(HCURSOR cursor);
 
 namespace {
 

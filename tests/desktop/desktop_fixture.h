@@ -22,6 +22,7 @@
 #include "platform/core/instances.h"
 #include "platform/gdi.h"
 #include "platform/qt/peers.h"
+#include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"
 

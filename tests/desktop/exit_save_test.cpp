@@ -77,7 +77,7 @@ const ExitCase kExitCases[] = {
      false},
     {"Variables pane minimized", [] { SendMessage(VariablesPane, WM_SYSCOMMAND, SC_MINIMIZE, 0); },
      Except(MovedKeys(), {{&SavedKeys::varStat, "1"}, {&SavedKeys::varSize, "160 300"}}), true},
-    {"layout switch turned off", [] { SendMessage(FrameWindow, WM_COMMAND, 2003, 0); },
+    {"layout switch turned off", [] { SendMessage(FrameWindow, WM_COMMAND, SaveLayoutCommand, 0); },
      Except(SavedKeys{}, {{&SavedKeys::saveLayout, "0"}}), false},
 };
 
@@ -188,7 +188,7 @@ const EndingCase kEndingCases[] = {
     {"typed exit", [] { TypeLine("exit"); }},
     {"typed quit", [] { TypeLine("quit"); }},
     {"typed close", [] { TypeLine("close"); }},
-    {"File Exit", [] { PostMessage(FrameWindow, WM_COMMAND, 1006, 0); }},
+    {"File Exit", [] { PostMessage(FrameWindow, WM_COMMAND, ExitCommand, 0); }},
 };
 
 class Ending : public Desktop, public testing::WithParamInterface<EndingCase> {};

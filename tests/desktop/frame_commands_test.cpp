@@ -219,8 +219,9 @@ struct HelpCase {
 };
 
 const HelpCase kHelpCases[] = {
-    {"Help Contents", [] { SendMessage(FrameWindow, WM_COMMAND, 3001, 0); }, "The list of test topics.", "Using Help"},
-    {"Help Using Help", [] { SendMessage(FrameWindow, WM_COMMAND, 3002, 0); }, "Using Help",
+    {"Help Contents", [] { SendMessage(FrameWindow, WM_COMMAND, HelpContentsCommand, 0); }, "The list of test topics.",
+     "Using Help"},
+    {"Help Using Help", [] { SendMessage(FrameWindow, WM_COMMAND, UsingHelpCommand, 0); }, "Using Help",
      "The list of test topics."},
     {"F1", [] { Desktop::Press(Qt::Key_F1); }, "Using Help", "The list of test topics."},
     {"the command word help", [] { Desktop::Type("help"); Desktop::Press(Qt::Key_Return); }, "The list of test topics.",
@@ -251,7 +252,7 @@ TEST_F(Desktop, SearchForHelpOpensTheViewersSearchWithNoKey)
 {
     WriteHelpFile(kHelpFile);
     ASSERT_TRUE(Start());
-    SendMessage(FrameWindow, WM_COMMAND, 3004, 0);
+    SendMessage(FrameWindow, WM_COMMAND, HelpSearchCommand, 0);
     Pump();
     QWidget* viewer = HelpViewer();
     ASSERT_NE(viewer, nullptr);

@@ -28,7 +28,7 @@ TEST_F(Desktop, WithoutSettingsFileStartsWithBuiltInOptionsStockFontAndNewWorksh
     EXPECT_EQ(Settings.MaxVar, builtIn.MaxVar);
     EXPECT_EQ(Settings.Case, builtIn.Case);
     EXPECT_EQ(Settings.SaveLayout, 1);
-    EXPECT_EQ(MenuState(2003) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(MenuState(SaveLayoutCommand) & MF_CHECKED, MF_CHECKED);
 
     EXPECT_EQ(TextOf(VariablesLog()), kNewWorksheet);
     EXPECT_EQ(TextOf(CommandLog()), kNewWorksheet);
@@ -85,7 +85,7 @@ TEST_P(LayoutSwitch, SetsTheCheckMarkOfSaveLayoutOnExit)
     if (*GetParam().settings)
         WriteSettings(GetParam().settings);
     ASSERT_TRUE(Start());
-    EXPECT_EQ((MenuState(2003) & MF_CHECKED) != 0, GetParam().checked);
+    EXPECT_EQ((MenuState(SaveLayoutCommand) & MF_CHECKED) != 0, GetParam().checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, LayoutSwitch, testing::ValuesIn(kSwitchCases), NamedByDescription<SwitchCase>());
@@ -162,7 +162,7 @@ TEST_F(Desktop, StartThatFailsOnceTheFrameExistsLeavesTheSettingsFileAlone)
     WriteSettings(saved);
     WNDCLASS frame{};
     frame.lpfnWndProc = FRAMEWNDPROC;
-    frame.lpszMenuName = "IDOrlimoMenu";
+    frame.lpszMenuName = OrlimoMenuName;
     frame.lpszClassName = FrameClassName;
     ASSERT_TRUE(RegisterClass(&frame));
     WNDCLASS pane{};

@@ -213,7 +213,7 @@ TEST_F(Functions, TheMathErrorHookReportsEachKindUnderTheUsersNameForTheFunction
             HandleMathError(&record);
             ADD_FAILURE() << "the hook returned";
         } catch (const StatementTrap& trap) {
-            EXPECT_EQ(trap.code, c.kind + 8);
+            EXPECT_EQ(trap.code, MathErrorCode(c.kind));
         }
         PumpMessages();
         EXPECT_EQ(RecordedCommandText, c.report);

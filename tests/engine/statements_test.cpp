@@ -5,6 +5,7 @@
 
 #include "engine/interpreter.h"
 #include "platform/core/platform.h"
+#include "resources/resource_ids.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -39,7 +40,8 @@ struct CommandWordCase {
 TEST_F(Statements, CommandWordsIgnoreCaseAndTrailingSpaceAndOnlyPostToTheFrame)
 {
     const CommandWordCase cases[] = {
-        {"help", 3001}, {"HELP", 3001}, {"Help", 3001}, {"help   ", 3001}, {"help\t", 3001},
+        {"help", HelpContentsCommand}, {"HELP", HelpContentsCommand}, {"Help", HelpContentsCommand},
+        {"help   ", HelpContentsCommand}, {"help\t", HelpContentsCommand},
         {"exit", WM_CLOSE}, {"EXIT", WM_CLOSE}, {"quit", WM_CLOSE}, {"Quit  ", WM_CLOSE},
         {"close", WM_CLOSE}, {"cLoSe", WM_CLOSE},
     };

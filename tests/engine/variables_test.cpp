@@ -15,7 +15,7 @@ TEST_F(Variables, EachVariableKeepsThePositionItWasCreatedAt)
 {
     const char* names[] = {"a", "b", "c", "d", "e"};
     for (const char* name : names)
-        EXPECT_EQ(SetVariable(name, 1), -1) << name;
+        EXPECT_EQ(SetVariable(name, 1), VariableAppended) << name;
     for (int round = 0; round < 2; ++round)
         for (int i = 4; i >= 0; --i)
             EXPECT_EQ(SetVariable(names[i], i * 10 + round), i) << names[i];
@@ -26,11 +26,11 @@ TEST_F(Variables, EachVariableKeepsThePositionItWasCreatedAt)
 TEST_F(Variables, ClearingEmptiesTheTableAndPositionsStartAgain)
 {
     ClearVariables();
-    EXPECT_EQ(SetVariable("a", 1), -1);
+    EXPECT_EQ(SetVariable("a", 1), VariableAppended);
     EXPECT_EQ(SetVariable("a", 2), 0);
-    EXPECT_EQ(SetVariable("b", 3), -1);
+    EXPECT_EQ(SetVariable("b", 3), VariableAppended);
     ClearVariables();
-    EXPECT_EQ(SetVariable("b", 4), -1);
+    EXPECT_EQ(SetVariable("b", 4), VariableAppended);
     EXPECT_EQ(SetVariable("b", 5), 0);
     EXPECT_EQ(RunLine("a"), CaretError(0, kUndefinedVariable));
 }
@@ -47,8 +47,8 @@ TEST_F(Variables, TheTableTakesOneMoreVariableThanMaxVar)
         StartOver();
         Settings.MaxVar = c.maxVar;
         for (int i = 0; i < c.accepted; ++i)
-            EXPECT_EQ(SetVariable(NameOf(i).c_str(), i), -1) << NameOf(i);
-        EXPECT_EQ(SetVariable("late", 1), -2);
+            EXPECT_EQ(SetVariable(NameOf(i).c_str(), i), VariableAppended) << NameOf(i);
+        EXPECT_EQ(SetVariable("late", 1), VariableRefused);
         EXPECT_EQ(SetVariable(NameOf(c.accepted - 1).c_str(), 7), c.accepted - 1);
         EXPECT_EQ(SetVariable("v0", 8), 0);
         EXPECT_EQ(GetVariable("v0"), 8);
@@ -61,13 +61,13 @@ TEST_F(Variables, LoweringMaxVarRefusesNewNamesAndRemovesNothing)
     for (int i = 0; i < 5; ++i)
         SetVariable(NameOf(i).c_str(), i);
     Settings.MaxVar = 2;
-    EXPECT_EQ(SetVariable("late", 1), -2);
+    EXPECT_EQ(SetVariable("late", 1), VariableRefused);
     EXPECT_EQ(SetVariable("v4", 40), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(GetVariable(NameOf(i).c_str()), i);
     EXPECT_EQ(GetVariable("v4"), 40);
     Settings.MaxVar = 5;
-    EXPECT_EQ(SetVariable("late", 1), -1);
+    EXPECT_EQ(SetVariable("late", 1), VariableAppended);
 }
 
 TEST_F(Variables, ARefusedVariableShowsItsResultAndTheBoxButNoVariablesLine)

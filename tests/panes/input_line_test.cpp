@@ -8,6 +8,7 @@
 #include "engine/interpreter.h"
 #include "panes/input_line.h"
 #include "platform/core/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

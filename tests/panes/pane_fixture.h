@@ -52,7 +52,7 @@ protected:
         Type(line);
         Press(Qt::Key_Return);
     }
-    static void Append(HWND pane, const char* text, WPARAM target = static_cast<WPARAM>(-1))
+    static void Append(HWND pane, const char* text, WPARAM target = AppendText)
     {
         SendMessage(pane, WM_SETTEXT, target, reinterpret_cast<LPARAM>(text));
     }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/qt/fonts.h"
-#include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
 namespace {

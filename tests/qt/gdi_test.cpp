@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/fonts.h"
 #include "platform/gdi.h"
-#include "platform/qt/input.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "resources/icons.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -453,7 +454,7 @@ TEST_F(GdiWindow, TextIsWindows1252AndEndsAtItsCount)
 TEST(GdiIcons, ProgramIconsAre32By32InAtMost16Colours)
 {
     std::vector<QImage> pictures;
-    for (int number : {1, 2, 4}) {
+    for (unsigned number : {ApplicationIconResource, CommandPaneIconResource, VariablesPaneIconResource}) {
         SCOPED_TRACE(number);
         const char* const* picture = FindIconPicture(number);
         ASSERT_NE(picture, nullptr);
@@ -486,7 +487,7 @@ TEST(GdiIcons, UnknownIconsLoadAsNone)
 
 TEST_F(GdiWindow, IconDrawsItsPixelsAtItsPoint)
 {
-    for (int number : {1, 2, 4}) {
+    for (unsigned number : {ApplicationIconResource, CommandPaneIconResource, VariablesPaneIconResource}) {
         SCOPED_TRACE(number);
         HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(number));
         QImage image = Paint([&](HDC dc, const PAINTSTRUCT&) { EXPECT_TRUE(DrawIcon(dc, 7, 9, icon)); });

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
 namespace {

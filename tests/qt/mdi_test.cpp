@@ -9,6 +9,7 @@
 
 #include "platform/qt/peers.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
             registered = true;
         }
         frame = CreateWindow("MdiTestFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, 0, nullptr, nullptr);
-        CLIENTCREATESTRUCT clientCreate{nullptr, 4100};
+        CLIENTCREATESTRUCT clientCreate{nullptr, FirstChildId};
         client = CreateWindow("MDIClient", "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, frame, 0, nullptr, &clientCreate);
         WidgetOf(frame)->show();
         SystemCommands.clear();

@@ -39,7 +39,7 @@ LRESULT CALLBACK RecordingPaneProc(HWND pane, UINT message, WPARAM wParam, LPARA
     case WM_SETTEXT:
         if (pane == CommandPane)
             RecordedCommandText += text;
-        else if (static_cast<intptr_t>(wParam) < 0)
+        else if (AppendsText(wParam))
             RecordedVariablesText += text;
         else
             ReplaceVariablesLine(wParam, text);

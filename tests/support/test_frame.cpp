@@ -10,6 +10,7 @@
 #include "panes/pane_window.h"
 #include "platform/gdi.h"
 #include "platform/qt/peers.h"
+#include "resources/resource_ids.h"
 
 HWND TestFrame = nullptr;
 HWND TestClient = nullptr;
@@ -67,14 +68,14 @@ void CreateTestFrame(int width, int height)
     RegisterTestClasses();
     TestFrameMessages.clear();
     TestFrame = CreateWindow("TestFrame", "Orlimo", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, 0, nullptr, nullptr);
-    CLIENTCREATESTRUCT client{nullptr, 4100};
+    CLIENTCREATESTRUCT client{nullptr, FirstChildId};
     TestClient = CreateWindow("MDIClient", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, TestFrame, 0,
                               nullptr, &client);
     WidgetOf(TestFrame)->show();
     WidgetOf(TestFrame)->activateWindow();
     FrameWindow = TestFrame;
-    VariablesPane = CreatePane("Variables", MAKELONG(4, 0));
-    CommandPane = CreatePane("Command", MAKELONG(2, 1));
+    VariablesPane = CreatePane("Variables", MAKELONG(VariablesPaneIconResource, 0));
+    CommandPane = CreatePane("Command", MAKELONG(CommandPaneIconResource, 1));
     SendMessage(TestFrame, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), 0);
     SendMessage(CommandPane, EM_LIMITTEXT, Settings.MaxInp, MAKELONG(Settings.DelOut, Settings.MaxOut));
     SendMessage(TestClient, WM_MDITILE, 0, 0);
