@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "resources/icons.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ int main(int argc, char** argv)
         std::fputs("usage: icon_png SCALE FILE\n", stderr);
         return 2;
     }
-    Bytes png = PngOf(ImageOf(FindIconPicture(1)), scale);
+    Bytes png = PngOf(ImageOf(FindIconPicture(ApplicationIconResource)), scale);
     FILE* file = std::fopen(argv[2], "wb");
     bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
     if (file && std::fclose(file) != 0)

@@ -6,13 +6,15 @@
 #include <QString>
 
 #include "resources/icons.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 TEST(DesktopIcons, EachPngIsIconOneAtItsSize)
 {
     // Premultiplied, so that every transparent pixel compares the same.
-    QImage icon = QImage(FindIconPicture(1)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage icon = QImage(FindIconPicture(ApplicationIconResource));
+    icon.convertTo(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     for (int size : {32, 64}) {
         SCOPED_TRACE(size);
