@@ -65,20 +65,25 @@ void PutChunk(Bytes& png, const char* type, const Bytes& data)
     PutBig32(png, Crc32(typed));
 }
 
-// A zlib stream of stored blocks.
+void PutLittle16(Bytes& out, uint16_t value)
+{
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>(value >> 8));
+}
+
+// A zlib stream of stored blocks: each a "last" flag, its length and the length's complement.
 Bytes ZlibStored(const Bytes& raw)
 {
     Bytes stream{0x78, 0x01};
     size_t at = 0;
     do {
         size_t count = std::min(StoredBlockLimit, raw.size() - at);
-        bool last = at + count == raw.size();
-        uint16_t length = static_cast<uint16_t>(count);
-        uint16_t complement = static_cast<uint16_t>(~length);
-        stream.insert(stream.end(), {static_cast<unsigned char>(last), static_cast<unsigned char>(length & 0xFF),
-                                     static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(complement & 0xFF),
-                                     static_cast<unsigned char>(complement >> 8)});
-        stream.insert(stream.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + count));
+        auto length = static_cast<uint16_t>(count);
+        stream.push_back(at + count == raw.size() ? 1 : 0);
+        PutLittle16(stream, length);
+        PutLittle16(stream, static_cast<uint16_t>(~length));
+        auto block = raw.begin() + static_cast<long>(at);
+        stream.insert(stream.end(), block, block + static_cast<long>(count));
         at += count;
     } while (at < raw.size());
     PutBig32(stream, Adler32(raw));
