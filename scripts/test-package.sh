@@ -64,6 +64,13 @@ as_user() {
         env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin ${DISPLAY:+DISPLAY=$DISPLAY} "$@"
 }
 
+# The desktop knows a worksheet, in any case of its extension, and opens it with Orlimo.
+printf 'x = 1\r\n' >"$work/Sheet.OLM"
+as_user gio info -a standard::content-type "$work/Sheet.OLM" | grep -q 'application/x-orlimo-worksheet' ||
+    fail "the desktop does not take Sheet.OLM for a worksheet"
+as_user gio mime application/x-orlimo-worksheet | grep -q "^Default application.*: orlimo.desktop$" ||
+    fail "a worksheet does not open with Orlimo"
+
 [[ $(as_user orlimo-cli --version) == "orlimo-cli $version" ]] || fail "orlimo-cli --version does not say $version"
 [[ $(printf '1+1\n' | as_user orlimo-cli) == "ans = 2" ]] || fail "orlimo-cli does not answer 1+1"
 
