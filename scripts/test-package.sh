@@ -94,10 +94,16 @@ xdotool windowactivate --sync "$window"
 sleep 1
 xdotool type --delay 20 'r = 2'
 xdotool key Return
+# Help Contents finds the help file in /usr/share/orlimo: its viewer opens, not a complaint.
+xdotool key alt+h c
+timeout 10 xdotool search --sync --onlyvisible --name '^Orlimo Help$' >/dev/null ||
+    fail "Help Contents did not open the installed help file"
+xdotool windowactivate --sync "$window"
+sleep 0.5
 xdotool type --delay 20 'exit'
 xdotool key Return
 for _ in $(seq 50); do
-    xdotool search --name '^Orlimo$' >/dev/null || break
+    xdotool search --name '^Orlimo$' >/dev/null 2>&1 || break # a window going away may answer an X error
     sleep 0.2
 done
 ! xdotool search --name '^Orlimo$' >/dev/null || fail "orlimo did not end on exit"
