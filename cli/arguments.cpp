@@ -9,14 +9,15 @@
 #include "platform/core/strings.h"
 
 const char ConsoleUsage[] =
-    "usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [WORKSHEET]\n"
+    "usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--echo] [WORKSHEET]\n"
     "Runs each line of standard input as if typed into Orlimo's Command pane and prints\n"
     "what the pane shows: each line's results, then its reports.\n"
     "  -o KEY=VALUE  sets an option for this run, over the settings file orlimo.ini:\n"
     "                KEY is MaxInp, MaxOut, DelOut, MaxVar or Case, VALUE 0 to 65535\n"
     "  --save FILE   writes the worksheet to FILE at the end\n"
-    "  --help        prints this text\n"
-    "  --version     prints the program's version\n"
+    "  --echo        prints each input line before its output, as the pane echoes it\n"
+    "  -h, --help    prints this text\n"
+    "  --version     prints the program's name and version\n"
     "  WORKSHEET     a worksheet to open first, instead of a new one\n"
     "Type \"help\" for the statement language; \"exit\", \"quit\" or \"close\" ends the run.\n";
 
@@ -76,7 +77,7 @@ ArgumentsOutcome ParseArguments(int argc, char** argv, ConsoleArguments* argumen
 {
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--help")
+        if (argument == "--help" || argument == "-h")
             return ArgumentsOutcome::ShowUsage;
         if (argument == "--version")
             return ArgumentsOutcome::ShowVersion;
@@ -97,6 +98,8 @@ ArgumentsOutcome ParseArguments(int argc, char** argv, ConsoleArguments* argumen
                 return ArgumentsOutcome::Bad;
             }
             arguments->saveFile = value;
+        } else if (argument == "--echo") {
+            arguments->echo = true;
         } else if (argument.starts_with('-')) {
             *problem = "unknown option " + std::string(argument);
             return ArgumentsOutcome::Bad;

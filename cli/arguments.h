@@ -1,5 +1,6 @@
 // The command line of orlimo-cli: options over the settings file, the file to save at the
-// end and the worksheet to open. Only reads argv; the run applies what it finds.
+// end, the echo of input lines and the worksheet to open. Only reads argv; the run applies
+// what it finds.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ struct ConsoleArguments {
     std::vector<OptionOverride> overrides;
     const char* saveFile = nullptr;
     const char* worksheet = nullptr;
+    bool echo = false; // each input line is printed before its output
 };
 
 enum class ArgumentsOutcome { Run, ShowUsage, ShowVersion, Bad };

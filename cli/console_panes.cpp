@@ -1,5 +1,6 @@
 // The console's panes. The Command pane's log is standard output: every text appended to
-// it (a replace-line request appends too) is printed with "\r\n" written as "\n". The
+// it (a replace-line request appends too) is printed with "\r\n" written as "\n", and a
+// report's caret moved as far as the line it points into was pushed by the prompt. The
 // Variables pane holds its lines in a vector, so replacing line n costs no rescan of the text.
 #include "cli/console_panes.h"
 
@@ -13,16 +14,27 @@
 const char CommandPaneClass[] = "OrlimoConsoleCommand";
 const char VariablesPaneClass[] = "OrlimoConsoleVariables";
 bool CommandPaneQuiet = false;
+size_t CaretShift = 0;
 
 namespace {
 
 // The lines of the Variables pane's text; the last one has no line break after it.
 std::vector<std::string> VariablesLines(1);
 
+// A caret report is its column's spaces, then "^ " and its text; no result line starts so.
+bool IsCaretReport(const char* text)
+{
+    text += std::strspn(text, " ");
+    return text[0] == '^' && text[1] == ' ';
+}
+
 void PrintCommandText(const char* text)
 {
     if (CommandPaneQuiet)
         return;
+    if (IsCaretReport(text))
+        for (size_t i = 0; i < CaretShift; ++i)
+            putc_unlocked(' ', stdout);
     // Only this thread writes: the unlocked calls save a lock for every line.
     for (const char* end; (end = std::strstr(text, "\r\n")); text = end + 2) {
         fwrite_unlocked(text, 1, static_cast<size_t>(end - text), stdout);

@@ -98,6 +98,11 @@ void OpenLineReader()
         rl_outstream = isatty(STDOUT_FILENO) ? stdout : stderr;
 }
 
+size_t PromptWidthOnOutput()
+{
+    return FromTerminal && rl_outstream == stdout ? sizeof Prompt - 1 : 0;
+}
+
 bool ReadInputLine(char* text)
 {
     return FromTerminal ? ReadTerminalLine(text) : ReadStreamLine(text);

@@ -1,6 +1,6 @@
 // orlimo-cli: the engine on a console. Reads the options, opens the worksheet or starts a
 // new one, runs each line of standard input as if typed into the Command pane and Enter
-// pressed (without the echo), and saves the worksheet when asked.
+// pressed (with the pane's echo only when asked), and saves the worksheet when asked.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +11,11 @@
 #include "cli/console_panes.h"
 #include "cli/line_reader.h"
 #include "cli/save_worksheet.h"
+#include "engine/front_end.h"
 #include "engine/interpreter.h"
 #include "platform/core/module.h"
+#include "platform/core/window.h"
+#include "resources/version.h"
 #include "shell/settings.h"
 #include "shell/worksheet_reader.h"
 
@@ -51,10 +54,23 @@ bool StartWorksheet(const char* worksheet)
     return false;
 }
 
-void RunInputLines()
+// The echo is the Command pane's: an empty line, then the line as typed.
+void EchoInputLine()
+{
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(InputBuffer));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
+}
+
+// A caret counts columns of the line; without the echo, the line the user sees is the one
+// typed after the prompt, when there is one.
+void RunInputLines(bool echo)
 {
     OpenLineReader();
+    CaretShift = echo ? 0 : PromptWidthOnOutput();
     while (!ConsoleClosed && ReadInputLine(InputBuffer)) {
+        if (echo)
+            EchoInputLine();
         ProcessInputLine();
         DeliverQueuedMessages();
     }
@@ -89,7 +105,7 @@ int main(int argc, char** argv)
         std::fputs(ConsoleUsage, stdout);
         return 0;
     case ArgumentsOutcome::ShowVersion:
-        std::puts("orlimo-cli " ORLIMO_VERSION);
+        std::printf("orlimo-cli (Orlimo) %s\n", OrlimoVersion);
         return 0;
     case ArgumentsOutcome::Bad:
         std::fprintf(stderr, "orlimo-cli: %s\n%s", problem.c_str(), ConsoleUsage);
@@ -101,7 +117,7 @@ int main(int argc, char** argv)
     CreateConsoleWindows();
     if (!StartWorksheet(arguments.worksheet))
         return ExitFailure;
-    RunInputLines();
+    RunInputLines(arguments.echo);
     bool written = FlushOutput();
     bool saved = SaveIfAsked(arguments.saveFile);
     return written && saved ? 0 : ExitFailure;

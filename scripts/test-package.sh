@@ -71,7 +71,7 @@ as_user gio info -a standard::content-type "$work/Sheet.OLM" | grep -q 'applicat
 as_user gio mime application/x-orlimo-worksheet | grep -q "^Default application.*: orlimo.desktop$" ||
     fail "a worksheet does not open with Orlimo"
 
-[[ $(as_user orlimo-cli --version) == "orlimo-cli $version" ]] || fail "orlimo-cli --version does not say $version"
+[[ $(as_user orlimo-cli --version) == "orlimo-cli (Orlimo) $version" ]] || fail "orlimo-cli --version does not say $version"
 [[ $(printf '1+1\n' | as_user orlimo-cli) == "ans = 2" ]] || fail "orlimo-cli does not answer 1+1"
 
 # Xvfb writes the number of the free display it took to the file given as descriptor 3.

@@ -36,6 +36,9 @@ bool InitPresentation(int& argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
+    // The menu bar stays in the frame window, never in a desktop's global menu; this also
+    // spares the start a synchronous question to the session bus about such a menu.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     new QApplication(argc, argv);
     Presentation.windowCreated = CreateUserWindowWidget;
     Presentation.windowDestroyed = DestroyWindowWidget;

@@ -1,5 +1,6 @@
 // The command line and the settings: -o over orlimo.ini beside the program, bad
-// arguments, --help, the "help" command word and the refusal box on standard error.
+// arguments, --help and --version, the "help" command word and the refusal box on
+// standard error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,21 +113,25 @@ TEST(CommandLine, LargestOptionValueIsAccepted)
 
 TEST(CommandLine, HelpOptionPrintsTheUsageAndRunsNothing)
 {
-    CliFolder folder;
-    CliRun run = folder.Run({"--help"}, "1\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [WORKSHEET]\n", 0), 0u) << run.out;
-    EXPECT_EQ(run.out.find("ans"), std::string::npos);
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        CliFolder folder;
+        CliRun run = folder.Run({"-o", "Case=0", option, "--bogus"}, "1\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--echo] [WORKSHEET]\n", 0), 0u)
+            << run.out;
+        EXPECT_EQ(run.out.find("ans"), std::string::npos);
+    }
 }
 
-TEST(CommandLine, VersionOptionPrintsTheProjectVersionAndRunsNothing)
+TEST(CommandLine, VersionOptionPrintsTheProgramsNameAndTheBuildsVersionAndRunsNothing)
 {
     CliFolder folder;
-    CliRun run = folder.Run({"--version"}, "1\n");
-    EXPECT_EQ(run.out, "orlimo-cli " ORLIMO_VERSION "\n");
-    EXPECT_EQ(run.err, "");
+    CliRun run = folder.Run({"--version", "--bogus"}, "1\n");
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, std::string("orlimo-cli (Orlimo) ") + ORLIMO_PROJECT_VERSION + "\n");
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenFailsTheRun)

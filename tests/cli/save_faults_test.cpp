@@ -173,6 +173,8 @@ TEST(SaveFaults, OntoAFullFileSystemIsRefused)
         SCOPED_TRACE(c.name);
         CliFolder folder;
         WorkMount tmpfs(folder.Work());
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root, to mount a small file system (running as uid " << geteuid() << ")";
         if (!tmpfs.MountSmallTmpfs("64k"))
             GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
         std::string target = folder.Work("a.olm");

@@ -1,8 +1,9 @@
 // Lines of standard input run through the whole engine: what a line prints, in which
-// order, and how the input is cut into lines.
+// order, how the input is cut into lines, and the echo of each line with --echo.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/cli/cli_runner.h"
 
@@ -68,6 +69,41 @@ const LineCase kInputCases[] = {
 TEST(Lines, EndAtLfOrCrLfAndRunTheirFirst200CharactersUpToANul)
 {
     ExpectOutputs(kInputCases);
+}
+
+struct EchoCase {
+    const char* name;
+    std::string worksheet; // empty: none
+    std::string input;
+    std::string output;
+};
+
+const EchoCase kEchoCases[] = {
+    {"EachLineAfterAnEmptyLineBeforeItsOutput", "", "a = b + 1\nx = 1; 1/0\n",
+     "\na = b + 1\n    ^ Error: undefined variable.\n\nx = 1; 1/0\nx = 1\nError: divide by 0\n"},
+    {"EmptyLineIsEchoedEmpty", "", "\n", "\n\n^ Error: expression syntax.\n"},
+    {"EchoIsTheLineAsRunCutAt200AndAtANul", "", kCutAt200 + std::string("2\0+1\r\n", 6),
+     "\n" + kCutAt200.substr(0, 200) + "\nans = 7\n\n2\nans = 2\n"},
+    {"ClosingWordIsEchoedAndEndsTheRun", "", "quit\n1\n", "\nquit\n"},
+    {"WorksheetLinesAreNotEchoed", "w = 1\r\nv = q\r\n", "w\n",
+     "w = 1\n    ^ Error: undefined variable.\n\nw\nans = 1\n"},
+};
+
+TEST(Echo, PrintsEachInputLineAsThePaneEchoesItBeforeItsOutput)
+{
+    for (const EchoCase& c : kEchoCases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        std::vector<std::string> arguments{"--echo"};
+        if (!c.worksheet.empty()) {
+            WriteFile(folder.Work("sheet.olm"), c.worksheet);
+            arguments.push_back(folder.Work("sheet.olm"));
+        }
+        CliRun run = folder.Run(arguments, c.input);
+        EXPECT_EQ(run.out, c.output);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 } // namespace

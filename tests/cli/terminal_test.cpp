@@ -1,14 +1,20 @@
-// orlimo-cli on a terminal: the "# " prompt, and the line editor's history on the arrow
-// keys. The program runs on a pseudo-terminal and is typed at like a user would.
+// orlimo-cli on a terminal: the "# " prompt, the line editor's history on the arrow keys,
+// and carets that point into the line as it stands after the prompt. The program runs on
+// a pseudo-terminal and is typed at like a user would.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "tests/cli/cli_runner.h"
@@ -17,12 +23,21 @@ namespace {
 
 class Terminal {
 public:
-    explicit Terminal(const std::string& program)
+    // The program's standard output goes to the terminal, or to outputPath when given.
+    explicit Terminal(std::vector<std::string> command, const std::string& outputPath = "")
     {
+        std::vector<char*> argv;
+        for (std::string& word : command)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
         child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (child_ < 0)
+            failure_ = std::strerror(errno);
         if (child_ == 0) {
             setenv("TERM", "xterm", 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            if (!outputPath.empty())
+                dup2(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+            execv(argv[0], argv.data());
             _exit(127);
         }
     }
@@ -39,8 +54,16 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     bool Started() const { return child_ > 0; }
+    // Why no pseudo-terminal opened.
+    const std::string& Failure() const { return failure_; }
 
-    void Type(const std::string& keys) { ASSERT_EQ(write(terminal_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // Keys typed before the line editor has taken the terminal out of line mode may be
+    // dropped when it does, so they wait for that.
+    void Type(const std::string& keys)
+    {
+        ASSERT_TRUE(WaitForLineEditor()) << "the line editor never took the terminal";
+        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), ssize_t(keys.size()));
+    }
 
     // Reads what the terminal shows until text appears after what was seen so far.
     bool WaitFor(const std::string& text)
@@ -73,8 +96,19 @@ private:
     int terminal_ = -1;
     pid_t child_ = -1;
     bool exited_ = false;
+    std::string failure_;
     std::string screen_;
     size_t seen_ = 0;
+
+    bool WaitForLineEditor()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        termios modes {};
+        while (tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON))
+            if (std::chrono::steady_clock::now() > deadline || !ReadScreen(10))
+                return false;
+        return !(modes.c_lflag & ICANON);
+    }
 
     // Takes what the terminal shows within the time; false once the terminal is gone.
     bool ReadScreen(int milliseconds)
@@ -94,8 +128,9 @@ private:
 TEST(Terminal, PromptsRunsTypedLinesAndRecallsThemWithTheUpArrow)
 {
     CliFolder folder;
-    Terminal terminal(folder.Program());
-    ASSERT_TRUE(terminal.Started());
+    Terminal terminal({folder.Program()});
+    if (!terminal.Started())
+        GTEST_SKIP() << "no pseudo-terminal could be opened: " << terminal.Failure();
     ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
     terminal.Type("x = 6*7\r");
     ASSERT_TRUE(terminal.WaitFor("x = 42")) << terminal.Screen();
@@ -105,6 +140,48 @@ TEST(Terminal, PromptsRunsTypedLinesAndRecallsThemWithTheUpArrow)
     ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
     terminal.Type("\x04"); // end of input
     EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
+}
+
+struct CaretCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool outputToFile;
+    std::string shown; // on the terminal, or in the file
+};
+
+// The terminal turns each "\n" of the output into "\r\n".
+const CaretCase kCaretCases[] = {
+    {"AfterThePromptTheCaretMovesByThePromptsWidth", {}, false,
+     "# a = b + 1\r\n      ^ Error: undefined variable.\r\n# 1/0\r\nError: divide by 0\r\n# "},
+    {"WithTheEchoTheCaretPointsIntoTheEcho", {"--echo"}, false,
+     "# a = b + 1\r\n\r\na = b + 1\r\n    ^ Error: undefined variable.\r\n"
+     "# 1/0\r\n\r\n1/0\r\nError: divide by 0\r\n# "},
+    {"OutputToAFileKeepsTheEnginesColumn", {}, true, "    ^ Error: undefined variable.\nError: divide by 0\n"},
+};
+
+TEST(Terminal, CaretsPointAtTheirCharacterAsTheUserSeesTheLine)
+{
+    for (const CaretCase& c : kCaretCases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        std::vector<std::string> command{folder.Program()};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        std::string outputPath = c.outputToFile ? folder.Work("output") : "";
+        Terminal terminal(command, outputPath);
+        if (!terminal.Started())
+            GTEST_SKIP() << "no pseudo-terminal could be opened: " << terminal.Failure();
+        for (const char* line : {"a = b + 1\r", "1/0\r"}) {
+            ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
+            terminal.Type(line);
+        }
+        ASSERT_TRUE(terminal.WaitFor("# ")) << terminal.Screen();
+        terminal.Type("\x04");
+        EXPECT_EQ(terminal.ExitStatus(), 0) << terminal.Screen();
+        if (c.outputToFile)
+            EXPECT_EQ(ReadFile(outputPath), c.shown);
+        else
+            EXPECT_NE(terminal.Screen().find(c.shown), std::string::npos) << terminal.Screen();
+    }
 }
 
 } // namespace

@@ -173,8 +173,10 @@ TEST(Save, FailingEndsWithStatus1AndLeavesTheOldFileAndNoStrayFile)
         EXPECT_EQ(run.err, "orlimo-cli: cannot save " + target + ": " + c.reason + "\n");
         EXPECT_EQ(FolderEntries(folder.Work()), before);
         if (c.before == Before::File) {
-            EXPECT_EQ(ReadFile(target), kOldSheet);
             EXPECT_EQ(PermissionsOf(target), c.filePermissions);
+            // Only root reads a file without read permission; its owner may lend itself one.
+            chmod(target.c_str(), 0400);
+            EXPECT_EQ(ReadFile(target), kOldSheet);
         }
     }
 }

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Times the desktop program's start under Xvfb, side by side with the peer calculators that
+# are installed (speedcrunch is installed when missing): from the launch to the window
+# mapped, to the program ready for typing, and to the window closed by typed keys (see
+# bench/startup_probe.py). Each run gets a fresh Xvfb, HOME and runtime folder, and Orlimo
+# a fresh folder of its own, since its settings file sits beside it. Prints a Markdown
+# table of medians. Measures only; no CI step.
+#
+#   bash bench/startup.sh [--runs N] [--cpu N] [--program PATH]
+# --cpu pins each program (not Xvfb) to that CPU; without --program it builds orlimo first.
+set -euo pipefail
+
+runs=5
+cpu=
+program=
+
+usage() { sed -n '9,10s/^# *//p' "$0" >&2; exit 2; }
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --cpu) cpu=$2; shift 2 ;;
+    --program) program=$(realpath "$2"); shift 2 ;;
+    *) usage ;;
+    esac
+done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || usage
+[[ -z "$cpu" || "$cpu" =~ ^[0-9]+$ ]] || usage
+cd "$(dirname "$0")/.."
+
+install_missing() {
+    local missing=() package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+        [[ "$status" == "install ok installed" ]] || missing+=("$package")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    local as_root=()
+    [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+    echo "Installing: ${missing[*]}" >&2
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+install_missing xvfb xauth python3 python3-xlib speedcrunch
+if [[ -z "$program" ]]; then
+    bash scripts/install-deps.sh >&2
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target orlimo >/dev/null
+    program=$PWD/build/default/bin/orlimo
+fi
+probe=$PWD/bench/startup_probe.py
+
+work=$(mktemp -d)
+xvfb=
+stop_xvfb() {
+    [[ -z "$xvfb" ]] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
+    xvfb=
+}
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+
+# Starts a fresh Xvfb on a free display and sets DISPLAY.
+start_xvfb() {
+    local ready=$work/display
+    rm -f "$ready"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [[ -s "$ready" ]] && break
+        sleep 0.05
+    done
+    [[ -s "$ready" ]] || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(head -n1 "$ready")
+}
+
+# measure KEYS COMMAND...: one run of the probe in fresh surroundings.
+measure() {
+    local keys=$1 run
+    shift
+    run=$(mktemp -d "$work/run.XXXXXX")
+    mkdir -p "$run/home" "$run/runtime" "$run/program"
+    chmod 0700 "$run/runtime"
+    local command=("$@")
+    if [[ "$1" == "$program" ]]; then
+        cp "$program" "$run/program/orlimo"
+        cp "$(dirname "$program")/orlimo.hlp" "$run/program/"
+        command=("$run/program/orlimo")
+    fi
+    [[ -z "$cpu" ]] || command=(taskset -c "$cpu" "${command[@]}")
+    start_xvfb
+    (cd "$run" && HOME=$run/home XDG_RUNTIME_DIR=$run/runtime /usr/bin/python3 "$probe" "$keys" "${command[@]}")
+    stop_xvfb
+    rm -rf "$run"
+}
+
+median() { sort -g | awk '{ value[NR] = $1 } END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'; }
+
+# Each program with the keys that close its window.
+programs=("$program")
+keys=("e x i t Return")
+names=("orlimo")
+for peer in speedcrunch qalculate-gtk galculator kcalc; do
+    if command -v "$peer" >/dev/null; then
+        programs+=("$(command -v "$peer")")
+        keys+=("Control_L+q")
+        names+=("$peer")
+    fi
+done
+
+echo "| program | window mapped (s) | ready for typing (s) | closed by typed keys (s) |"
+echo "|---|---:|---:|---:|"
+for i in "${!programs[@]}"; do
+    measure "${keys[$i]}" "${programs[$i]}" >/dev/null # warms the caches
+    for _ in $(seq "$runs"); do
+        measure "${keys[$i]}" "${programs[$i]}"
+    done >"$work/times"
+    printf '| %s | %.3f | %.3f | %.3f |\n' "${names[$i]}" \
+        "$(cut -d' ' -f1 "$work/times" | median)" "$(cut -d' ' -f2 "$work/times" | median)" \
+        "$(cut -d' ' -f3 "$work/times" | median)"
+done
