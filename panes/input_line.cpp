@@ -1,9 +1,11 @@
 // The input line's keys and recall. Enter and Esc act when their character arrives, Up
 // and Down when the key is released, all through the pane key message posted to the
-// Command pane. Recall walks the output log's lines as a ring, skipping empty ones.
+// Command pane; one that arrives while a line runs waits for it. Recall walks the output
+// log's lines as a ring, skipping empty ones.
 #include "panes/input_line.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/front_end.h"
 #include "engine/interpreter.h"
@@ -18,7 +20,15 @@ constexpr WORD RecallLimit = LongestLine;
 
 int16_t RecallIndex = 0;
 bool LineRunning = false;
-int EntersWaiting = 0;
+
+struct WaitingMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<WaitingMessage> Waiting;
 
 void AppendToPane(HWND pane, const char* text)
 {
@@ -41,19 +51,15 @@ void RunTypedLine(HWND pane)
     EmptyInputLine(pane);
 }
 
-// A message box inside a running line dispatches queued messages; an Enter among them
-// waits for the running line, which owns InputBuffer and the parse position until then.
 void EnterPressed(HWND pane)
 {
-    if (LineRunning) {
-        ++EntersWaiting;
-        return;
-    }
     LineRunning = true;
     RunTypedLine(pane);
     LineRunning = false;
-    for (; EntersWaiting > 0; --EntersWaiting)
-        PostMessage(pane, WM_USER, EnterKey, 0);
+    std::vector<WaitingMessage> waited;
+    waited.swap(Waiting);
+    for (const WaitingMessage& m : waited)
+        PostMessage(m.window, m.message, m.wParam, m.lParam);
 }
 
 int RecallLine(HWND input, HWND log, int16_t line)
@@ -115,8 +121,24 @@ LRESULT CALLBACK InputLineProc(HWND input, UINT message, WPARAM wParam, LPARAM l
     return CallWindowProc(InputLineBaseProc, input, message, wParam, lParam);
 }
 
+bool LineIsRunning()
+{
+    return LineRunning;
+}
+
+void WaitForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Waiting.push_back({window, message, wParam, lParam});
+}
+
+// A message box inside a running line dispatches queued messages; a pane key among them
+// waits for the running line, which owns InputBuffer and the parse position until then.
 void HandlePaneKey(HWND pane, WPARAM key)
 {
+    if (LineRunning) {
+        WaitForTheLine(pane, WM_USER, key, 0);
+        return;
+    }
     switch (key) {
     case EnterKey: EnterPressed(pane); break;
     case EscKey:   EmptyInputLine(pane); break;

@@ -14,4 +14,9 @@ extern WNDPROC InputLineBaseProc;
 
 LRESULT CALLBACK InputLineProc(HWND input, UINT message, WPARAM wParam, LPARAM lParam);
 void HandlePaneKey(HWND pane, WPARAM key);
+// While a typed line runs (a message box inside it dispatches queued messages), what would
+// change the panes or the variables waits: it is posted again, in the order it came, once
+// the line has returned.
+bool LineIsRunning();
+void WaitForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SwitchPaneFocus(HWND pane);

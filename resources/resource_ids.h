@@ -12,6 +12,13 @@ constexpr unsigned ConfigureDialogResource = 400;
 constexpr unsigned ApplicationIconResource = 1;
 constexpr unsigned CommandPaneIconResource = 2;
 constexpr unsigned VariablesPaneIconResource = 4;
+// The Configure dialog's controls beside its OK (IDOK) and Cancel (IDCANCEL) buttons.
+constexpr int ConfigureHelpButton = 401;
+constexpr int MaxInpField = 402;
+constexpr int MaxOutField = 403;
+constexpr int DelOutField = 404;
+constexpr int MaxVarField = 405;
+constexpr int CaseSensitiveBox = 406;
 
 // File.
 constexpr unsigned NewCommand = 1001;

@@ -1,10 +1,14 @@
 // The frame window: the command table, the Edit menu's enabling, font and clear requests
-// handed to both panes, switching panes with Tab, and the exit save at destruction.
+// handed to both panes, switching panes with Tab, and the exit save at destruction. What
+// would change the panes or the variables while a typed line runs waits for the line. The
+// dialogs that the Options and Help commands open are dialogs.cpp's.
 #include "engine/front_end.h"
+#include "panes/input_line.h"
 #include "panes/pane_window.h"
 #include "platform/help.h"
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
+#include "shell/dialogs.h"
 #include "shell/layout.h"
 #include "shell/settings.h"
 #include "shell/worksheet.h"
@@ -36,13 +40,34 @@ void SwitchPanes()
     }
 }
 
+// Both panes have the new font before the old one is freed.
+void ChangeFont(HWND frame)
+{
+    HFONT font = ChooseNewFont();
+    if (!font)
+        return;
+    SendMessage(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    DeleteObject(CurrentFont);
+    CurrentFont = font;
+}
+
 void ShowHelp(HWND frame, UINT command, uintptr_t data)
 {
     WinHelp(frame, ModulePathWithExt("hlp"), command, data);
 }
 
+// New and Open clear the variables, Configure and Font change the panes.
+bool ChangesPanesOrVariables(WPARAM command)
+{
+    return command == NewCommand || command == OpenCommand || command == ConfigureCommand || command == FontCommand;
+}
+
 void FrameCommand(HWND frame, WPARAM command)
 {
+    if (LineIsRunning() && ChangesPanesOrVariables(command)) {
+        WaitForTheLine(frame, WM_COMMAND, command, 0);
+        return;
+    }
     switch (command) {
     case WM_MDITILE:
     case WM_MDICASCADE:
@@ -53,10 +78,13 @@ void FrameCommand(HWND frame, WPARAM command)
     case WM_UNDO:             PostToFocus(frame, static_cast<UINT>(command)); break;
     case NewCommand:          NewWorksheet(); break;
     case ExitCommand:         SendMessage(frame, WM_CLOSE, 0, 0); break;
+    case ConfigureCommand:    DialogBox(Instance, MAKEINTRESOURCE(ConfigureDialogResource), frame, CONFIGDLGPROC); break;
+    case FontCommand:         ChangeFont(frame); break;
     case SaveLayoutCommand:   ToggleSaveLayout(frame); break;
     case SwitchFocusCommand:  SwitchPanes(); break;
     case HelpContentsCommand: ShowHelp(frame, HELP_CONTENTS, 0); break;
-    case UsingHelpCommand:    WinHelp(frame, nullptr, HELP_HELPONHELP, 0); break;
+    case UsingHelpCommand:    ShowHelp(frame, HELP_HELPONHELP, 0); break; // the file gives the viewer its title
+    case AboutCommand:        DialogBox(Instance, MAKEINTRESOURCE(AboutDialogResource), frame, ABOUTDLGPROC); break;
     case HelpSearchCommand:   ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
     default:                  DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
     }
@@ -104,6 +132,12 @@ LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFONT:
     case WM_CLEAR:         SendToBothPanes(message, wParam, lParam); return 0;
     case WM_DESTROY:       DestroyFrame(frame); return 0;
+    case WM_CLOSE: // closing destroys the panes
+        if (LineIsRunning()) {
+            WaitForTheLine(frame, message, wParam, lParam);
+            return 0;
+        }
+        break;
     }
     return DefFrameProc(frame, MdiClient, message, wParam, lParam);
 }

@@ -1,7 +1,8 @@
 // The settings file and the help file: the module path, the paths made from it (beside the
 // program where it can keep them, else the user's configuration folder and the installed
-// data folder), the writes and their one report, and the five options and the layout switch
-// read at start. The layout, the font and the exit save are left to the layout code.
+// data folder), the writes and their one report, the five options and the layout switch
+// read at start, and the five options written by Configure. The layout, the font and the
+// exit save are left to the layout code.
 #include "shell/settings.h"
 
 #include <cerrno>
@@ -192,4 +193,13 @@ void LoadSettings()
     for (const OptionKey& option : OptionKeys)
         Settings.*option.field = ReadOptionWord(option.key, Settings.*option.field, fileName);
     Settings.SaveLayout = ReadOptionWord("SaveLayout", SaveLayoutDefault, fileName);
+}
+
+void SaveOptions()
+{
+    for (const OptionKey& option : OptionKeys) {
+        char value[8];
+        std::snprintf(value, sizeof value, "%u", unsigned{Settings.*option.field});
+        WriteSetting("Config", option.key, value);
+    }
 }

@@ -1,5 +1,6 @@
 // The settings file and the help file: their paths, derived from the module path, the
-// writes to the settings file, and the options read from it at start.
+// writes to the settings file, and the options read from it at start and written by
+// Configure.
 #pragma once
 
 constexpr int ModulePathSize = 256;
@@ -28,3 +29,5 @@ const char* ModulePathWithExt(const char* extension);
 void WriteSetting(const char* section, const char* key, const char* value);
 // The five options of "Config" and the layout switch, each over its current value.
 void LoadSettings();
+// "MaxInp", "MaxOut", "DelOut", "MaxVar" and "Case" in this order, each as "%u".
+void SaveOptions();

@@ -9,6 +9,7 @@ using BOOL = int;
 using BYTE = uint8_t;
 using WORD = uint16_t;
 using UINT = unsigned int;
+using DWORD = uint32_t;
 using LONG = int32_t;
 using ATOM = WORD;
 using WPARAM = uintptr_t;

@@ -49,5 +49,8 @@ bool InitPresentation(int& argc, char** argv)
     RouteMessageBoxes();
     RegisterEditClass();
     RegisterMdiClientClass();
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterDialogClass();
     return true;
 }

@@ -3,6 +3,7 @@
 // them; what the user types or pastes is held to the control's typing limit. Counting
 // characters and lines in the program's terms is edit_text.cpp's.
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -199,9 +200,27 @@ void GuardInput(QWidget* widget, QWidget* mouseTarget)
     mouseTarget->installEventFilter(new SelectionPaste(widget));
 }
 
+// The selection stays while the menu bar has the keyboard (after Alt and a letter), so
+// that the Edit commands chosen there find it; Qt would drop it when the focus leaves.
+class SingleLineWidget : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (event->reason() != Qt::MenuBarFocusReason) {
+            QLineEdit::focusOutEvent(event);
+            return;
+        }
+        QFocusEvent keepingSelection(QEvent::FocusOut, Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&keepingSelection);
+    }
+};
+
 QWidget* MakeSingleLine(QWidget* container, LONG style)
 {
-    auto* line = new QLineEdit(container);
+    auto* line = new SingleLineWidget(container);
     line->setFrame(style & WS_BORDER);
     line->setReadOnly(style & ES_READONLY);
     // The typing limit is the control's own; Qt's would also cut WM_SETTEXT.

@@ -1,8 +1,10 @@
-// Font handles: the stock fixed-pitch font of the desktop and fonts made from a LOGFONT.
-// A handle is a number never given out twice, so a deleted font's handle names nothing;
-// a font that names nothing draws as the stock font. The QFont is built when asked for.
+// Font handles: the stock fixed-pitch font of the desktop, the system font of dialogs and
+// fonts made from a LOGFONT. A handle is a number never given out twice, so a deleted
+// font's handle names nothing; a font that names nothing draws as the stock fixed font.
+// The QFont is built when asked for.
 #include "platform/qt/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -25,7 +27,8 @@ struct CreatedFont {
 
 std::map<uintptr_t, CreatedFont> Fonts;
 constexpr uintptr_t StockHandle = 1;
-uintptr_t LastHandle = StockHandle;
+constexpr uintptr_t SystemHandle = 2;
+uintptr_t LastHandle = SystemHandle;
 
 uintptr_t NumberOf(HGDIOBJ object) { return reinterpret_cast<uintptr_t>(object); }
 
@@ -69,24 +72,42 @@ int PixelSizeOf(const LOGFONT& log)
     return size;
 }
 
-LOGFONT LogFontOfStock()
+// Qt names a family that two foundries make "Family [foundry]"; the face is the family.
+QString FaceOf(const QFontInfo& info)
 {
-    QFontInfo info(SystemFixedFont());
+    QString family = info.family();
+    qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+    return foundry > 0 && family.endsWith(u']') ? family.left(foundry) : family;
+}
+
+bool IsStock(HGDIOBJ object) { return NumberOf(object) == StockHandle || NumberOf(object) == SystemHandle; }
+
+} // namespace
+
+LOGFONT LogFontOf(const QFont& font)
+{
+    QFontInfo info(font);
     LOGFONT log{};
     log.lfHeight = -info.pixelSize();
     log.lfWeight = info.bold() ? BoldWeight : NormalWeight;
     log.lfItalic = info.italic() ? 1 : 0;
-    QByteArray face = Windows1252FromText(info.family()).left(LF_FACESIZE - 1);
+    QByteArray face = Windows1252FromText(FaceOf(info)).left(LF_FACESIZE - 1);
     std::memcpy(log.lfFaceName, face.constData(), static_cast<size_t>(face.size()));
     return log;
 }
 
-} // namespace
+QFont QtFontOf(const LOGFONT& log)
+{
+    return FontAtPixelSize(log, PixelSizeOf(log));
+}
 
 HFONT StockFixedFont() { return reinterpret_cast<HFONT>(StockHandle); }
+HFONT StockSystemFont() { return reinterpret_cast<HFONT>(SystemHandle); }
 
 QFont QtFontOf(HFONT font)
 {
+    if (NumberOf(font) == SystemHandle)
+        return QApplication::font();
     auto found = Fonts.find(NumberOf(font));
     if (found == Fonts.end())
         return SystemFixedFont();
@@ -110,20 +131,19 @@ HFONT CreateFontIndirect(const LOGFONT* font)
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    if (object == StockFixedFont())
+    if (IsStock(object))
         return TRUE;
     return Fonts.erase(NumberOf(object)) ? TRUE : FALSE;
 }
 
 int GetObject(HGDIOBJ object, int size, void* buffer)
 {
-    bool stock = object == StockFixedFont();
     auto found = Fonts.find(NumberOf(object));
-    if (!stock && found == Fonts.end())
+    if (!IsStock(object) && found == Fonts.end())
         return 0;
     if (!buffer)
         return static_cast<int>(sizeof(LOGFONT));
-    LOGFONT log = stock ? LogFontOfStock() : found->second.log;
+    LOGFONT log = IsStock(object) ? LogFontOf(QtFontOf(object)) : found->second.log;
     int copied = std::clamp(size, 0, static_cast<int>(sizeof log));
     std::memcpy(buffer, &log, static_cast<size_t>(copied));
     return copied;

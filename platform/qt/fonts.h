@@ -1,4 +1,4 @@
-// Fonts behind font handles, for the controls that take them.
+// Fonts behind font handles, for the controls that take them, and fonts as LOGFONTs.
 #pragma once
 
 #include <QFont>
@@ -6,5 +6,10 @@
 #include "platform/gdi.h"
 
 QFont QtFontOf(HFONT font);
+QFont QtFontOf(const LOGFONT& font);
+// The font as Qt resolves it: its face, character height in pixels, weight and slant.
+LOGFONT LogFontOf(const QFont& font);
 // The stock fixed-pitch font of the desktop: what a control uses until it is given one.
 HFONT StockFixedFont();
+// The system font: the desktop's own font, in which dialogs and their controls are drawn.
+HFONT StockSystemFont();

@@ -85,20 +85,22 @@ HelpFile ParseHelpFile(const QString& text)
     return help;
 }
 
+// The help file's topics, or what is wrong with it.
+QString LoadHelpFile(const char* path, HelpFile* help)
+{
+    QFile file(QFile::decodeName(path ? path : ""));
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    *help = ParseHelpFile(QString::fromUtf8(file.readAll()));
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return help->topics.isEmpty() ? "it holds no help topics" : QString();
+}
+
 // A file that cannot be read, or that holds no topic, is named in a message box.
 bool ReadHelpFile(HWND owner, const char* path, HelpFile* help)
 {
-    QFile file(QFile::decodeName(path ? path : ""));
-    QString problem;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
-    } else {
-        *help = ParseHelpFile(QString::fromUtf8(file.readAll()));
-        if (file.error() != QFileDevice::NoError)
-            problem = file.errorString();
-        else if (help->topics.isEmpty())
-            problem = "it holds no help topics";
-    }
+    QString problem = LoadHelpFile(path, help);
     if (problem.isEmpty())
         return true;
     std::string text = std::string("Cannot open the help file ") + (path ? path : "") + ": " + problem.toStdString();
@@ -403,6 +405,16 @@ BOOL ShowFromFile(HWND owner, const char* helpFile, UINT command, uintptr_t data
     return TRUE;
 }
 
+// Help on help needs no file; a readable one gives the viewer its title and its topics,
+// so that the window keeps one title, the help file's own.
+void ShowUsingHelp(const char* helpFile)
+{
+    HelpFile help;
+    if (helpFile && LoadHelpFile(helpFile, &help).isEmpty())
+        TheViewer()->SetHelpFile(help);
+    TheViewer()->ShowPage(UsingHelpUrl);
+}
+
 } // namespace
 
 BOOL WinHelp(HWND owner, const char* helpFile, UINT command, uintptr_t data)
@@ -411,7 +423,7 @@ BOOL WinHelp(HWND owner, const char* helpFile, UINT command, uintptr_t data)
     case HELP_CONTENTS:
     case HELP_CONTEXT:
     case HELP_PARTIALKEY: return ShowFromFile(owner, helpFile, command, data);
-    case HELP_HELPONHELP: TheViewer()->ShowPage(UsingHelpUrl); return TRUE;
+    case HELP_HELPONHELP: ShowUsingHelp(helpFile); return TRUE;
     case HELP_QUIT:       delete Viewer; return TRUE;
     }
     return FALSE;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QMenuBar>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -86,6 +87,14 @@ bool QueueCommittedText(QInputMethodEvent* event)
     return true;
 }
 
+// Keys aimed at one of our windows. The menu bar holds the focus while the user walks it
+// with the keyboard (after Alt and a letter, or Esc from a popup): its keys are Qt's, and
+// its Esc gives the focus back.
+bool IsForOurWindow(QObject* watched)
+{
+    return WindowOf(watched) && !qobject_cast<QMenuBar*>(watched);
+}
+
 class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -93,9 +102,9 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return !Delivering && WindowOf(watched) && QueueKey(static_cast<QKeyEvent*>(event));
+            return !Delivering && IsForOurWindow(watched) && QueueKey(static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
-            return !Delivering && WindowOf(watched) && QueueCommittedText(static_cast<QInputMethodEvent*>(event));
+            return !Delivering && IsForOurWindow(watched) && QueueCommittedText(static_cast<QInputMethodEvent*>(event));
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             return HandleFocusEvent(watched, event);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 
 #include "platform/gdi.h"
 #include "platform/qt/focus.h"
@@ -70,8 +71,10 @@ void ListChildrenInMenu(QMdiArea* area, QMenu* menu)
         QAction* action = menu->addAction(QString("&%1 %2").arg(i + 1).arg(children[i]->windowTitle()));
         action->setProperty(FirstChildProperty, true);
         action->setData(first + static_cast<UINT>(i));
-        action->setCheckable(true);
-        action->setChecked(children[i] == area->activeSubWindow());
+        // Only the active child shows a check; the others show no box at all.
+        bool active = children[i] == area->activeSubWindow();
+        action->setCheckable(active);
+        action->setChecked(active);
     }
 }
 
@@ -81,16 +84,50 @@ void CreateArea(HWND client, const CREATESTRUCT* create)
     AttachWidget(client, area);
     area->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
     auto* clientCreate = static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams);
+    // The client scrolls to a child moved or sized past its edge.
+    area->setHorizontalScrollBarPolicy(create->style & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(create->style & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (clientCreate) {
         area->setProperty(FirstChildProperty, clientCreate->idFirstChild);
         if (QMenu* menu = QtMenuOf(static_cast<HMENU>(clientCreate->hWindowMenu)))
             QObject::connect(menu, &QMenu::aboutToShow, area, [area, menu] { ListChildrenInMenu(area, menu); });
     }
+    // However the user makes a child active (a click, the Window menu, Ctrl+F6, a restore),
+    // it is given the focus, and its WM_SETFOCUS passes it on; Qt would bring back the
+    // child's last focus widget instead.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
+        if (HWND child = ChildOf(sub))
+            FocusActivatedChild(child);
+    });
     if (create->style & WS_VISIBLE)
         area->show();
 }
 
 bool IsDefault(int value) { return value == CW_USEDEFAULT; }
+
+constexpr char DefaultPlaceProperty[] = "orlimoDefaultPlace";
+
+// The system's place for children that ask for none: side by side across the client, each
+// its full height, the newest on the left with three fifths of the width and the others
+// sharing the rest in the order they came; none overlaps another or the client's edge.
+void PlaceDefaultChildren(QMdiArea* area)
+{
+    QList<QMdiSubWindow*> placed;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->property(DefaultPlaceProperty).toBool())
+            placed.prepend(sub);
+    QSize client = area->viewport()->size();
+    int newest = placed.size() > 1 ? client.width() * 3 / 5 : client.width();
+    int others = static_cast<int>(placed.size()) - 1;
+    int x = 0;
+    for (int i = 0; i < placed.size(); ++i) {
+        int width = i == 0 ? newest : (client.width() - newest) / others;
+        if (i == others)
+            width = client.width() - x; // the last one takes what rounding left
+        placed[i]->setGeometry(x, 0, width, client.height());
+        x += width;
+    }
+}
 
 HWND CreateChild(HWND client, const MDICREATESTRUCT* create)
 {
@@ -104,13 +141,18 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT* create)
     // The child shows the icon it reports for dragging, also when minimized.
     if (HICON icon = reinterpret_cast<HICON>(SendMessage(child, WM_QUERYDRAGICON, 0, 0)))
         sub->setWindowIcon(QtIconOf(icon));
-    // A child that asks for no size gets the system's: two thirds of the client, placed
-    // by the client unless a place is given.
-    QSize size = IsDefault(create->cx) ? area->viewport()->size() * 2 / 3
-                                       : QSize(std::max(create->cx, 0), std::max(create->cy, 0));
-    sub->resize(size);
-    if (!IsDefault(create->x))
-        sub->move(create->x, create->y);
+    if (IsDefault(create->x) && IsDefault(create->cx)) {
+        sub->setProperty(DefaultPlaceProperty, true);
+        PlaceDefaultChildren(area);
+    } else {
+        // A child that asks for no size gets two thirds of the client, placed by the
+        // client unless a place is given.
+        QSize size = IsDefault(create->cx) ? area->viewport()->size() * 2 / 3
+                                           : QSize(std::max(create->cx, 0), std::max(create->cy, 0));
+        sub->resize(size);
+        if (!IsDefault(create->x))
+            sub->move(create->x, create->y);
+    }
     WidgetOf(child)->show();
     if (create->style & WS_MINIMIZE)
         sub->showMinimized();
@@ -153,14 +195,12 @@ LRESULT CALLBACK MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProc(client, message, wParam, lParam);
 }
 
-// Qt moves the focus into a sub-window it restores; the program's focus stays where it was,
-// or goes where it was asked to go while the child was minimized.
 void ChangeState(HWND child, QMdiSubWindow* sub, void (QWidget::*show)())
 {
-    HWND focus = GetFocus();
-    (sub->*show)();
-    QCoreApplication::sendPostedEvents();
-    RestoreFocusWithin(child, focus);
+    ChangeKeepingFocus(child, [sub, show] {
+        (sub->*show)();
+        QCoreApplication::sendPostedEvents();
+    });
 }
 
 void CloseChild(HWND child, QMdiSubWindow* sub)

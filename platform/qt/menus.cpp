@@ -120,9 +120,8 @@ UINT CheckMenuItem(HMENU menu, UINT command, UINT flags)
     if (!action)
         return static_cast<UINT>(-1);
     UINT previous = action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
-    // An item shows a check box only once it has been checked.
-    if (flags & MF_CHECKED)
-        action->setCheckable(true);
+    // An unchecked item shows no box at all, as on the platform.
+    action->setCheckable(flags & MF_CHECKED);
     action->setChecked(flags & MF_CHECKED);
     return previous;
 }

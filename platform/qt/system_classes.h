@@ -3,3 +3,6 @@
 
 void RegisterEditClass();
 void RegisterMdiClientClass();
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterDialogClass();

@@ -1,10 +1,31 @@
 // Showing top-level windows and setting window texts. The window procedure sees the text
 // first (a pane writes it into its log); a top-level window then shows it as its title.
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/qt/peers.h"
+#include "platform/qt/user_window.h"
 #include "platform/qt/windows1252.h"
 #include "platform/user.h"
+
+namespace {
+
+constexpr int LongestWaitForScreen = 2000; // ms
+
+// A window manager reparents a new window into its frame before the window is exposed,
+// so once exposed the frame is known. Without one the window is exposed at once.
+void WaitUntilOnScreen(QWidget* window)
+{
+    QTimer limit; // its timeout ends the last wait
+    limit.setSingleShot(true);
+    limit.start(LongestWaitForScreen);
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
 
 BOOL ShowWindow(HWND window, int command)
 {
@@ -20,6 +41,11 @@ BOOL ShowWindow(HWND window, int command)
     case SW_SHOWNORMAL:
     case SW_RESTORE:       widget->showNormal(); break;
     default:               widget->show(); break;
+    }
+    if (widget->isWindow() && command != SW_HIDE) {
+        if (!widget->isMinimized())
+            WaitUntilOnScreen(widget);
+        TakeOuterSize(widget);
     }
     if (widget->isWindow() && command != SW_HIDE && command != SW_MINIMIZE)
         widget->activateWindow();

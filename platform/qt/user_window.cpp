@@ -6,8 +6,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
-#include <QShowEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -69,14 +69,16 @@ protected:
         SendMessage(window_, WM_CLOSE, 0, 0);
     }
 
-    // A window's size includes its frame, which is known only once it is shown.
-    void showEvent(QShowEvent* event) override
+public:
+    // A window's size includes its frame, which a window manager reports only once it has
+    // put the window on screen: until then the asked size waits.
+    void TakeOuterSize()
     {
-        QMainWindow::showEvent(event);
         if (!outerSize_.isValid())
             return;
         resize((outerSize_ - (frameGeometry().size() - size())).expandedTo(QSize(0, 0)));
         outerSize_ = QSize();
+        layout()->activate(); // the client area takes its size now, not at the next event
     }
 
 private:
@@ -89,10 +91,19 @@ bool IsDefault(int value) { return value == CW_USEDEFAULT; }
 // The system classes make their widgets themselves.
 bool IsSystemClass(const WNDCLASS* windowClass)
 {
-    return lstrcmpi(windowClass->lpszClassName, "Edit") == 0 || lstrcmpi(windowClass->lpszClassName, "MDIClient") == 0;
+    for (const char* name : {"Edit", "MDIClient", "Button", "Static", "Dialog"})
+        if (lstrcmpi(windowClass->lpszClassName, name) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
+
+void TakeOuterSize(QWidget* window)
+{
+    if (auto* top = dynamic_cast<TopLevelWidget*>(window))
+        top->TakeOuterSize();
+}
 
 QWidget* CreateTopLevelWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create)
 {

@@ -42,6 +42,15 @@ public:
 
     void TearDown() override
     {
+        Exit();
+        QGuiApplication::clipboard()->clear();
+        std::filesystem::remove(settingsPath);
+        std::filesystem::remove(helpPath);
+    }
+
+    // Ends the program, leaving its files; another Start is a first instance again.
+    static void Exit()
+    {
         if (IsWindow(FrameWindow))
             CloseAndRunLoop();
         // Another test starts as a first instance again, registering the classes anew.
@@ -50,10 +59,7 @@ public:
         FrameWindow = CommandPane = VariablesPane = nullptr;
         ClearVariables();
         Settings = SettingsRecord{};
-        QGuiApplication::clipboard()->clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::filesystem::remove(settingsPath);
-        std::filesystem::remove(helpPath);
     }
 
     // Starts the program; a non-null previous instance makes it a later instance.

@@ -241,6 +241,7 @@ TEST_P(Help, ShowsItsPageInTheViewerWhichClosesWithTheProgram)
     ASSERT_NE(HelpViewer(), nullptr);
     EXPECT_TRUE(ShownPage().contains(c.shows)) << ShownPage().toStdString();
     EXPECT_FALSE(ShownPage().contains(c.notShown)) << ShownPage().toStdString();
+    EXPECT_EQ(HelpViewer()->windowTitle().toStdString(), "Desktop Test Help") << "the help file's own title";
     CloseAndRunLoop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(HelpViewer(), nullptr) << "the viewer outlived the program";

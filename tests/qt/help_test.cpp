@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,37 @@ TEST_F(Help, HelpOnHelpShowsTheViewersOwnPageWithoutAFile)
     // Without a help file there is no contents to go to.
     EXPECT_FALSE(Button("&Contents")->isEnabled());
     EXPECT_FALSE(Button("&Search")->isEnabled());
+}
+
+TEST_F(Help, TheViewerKeepsTheHelpFilesOwnTitleFromPageToPage)
+{
+    Ask(HELP_HELPONHELP);
+    ASSERT_NE(Viewer(), nullptr);
+    EXPECT_EQ(Heading().toStdString(), "Using Help");
+    EXPECT_EQ(Viewer()->windowTitle().toStdString(), "Test Help");
+    EXPECT_TRUE(Button("&Contents")->isEnabled());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Contents", [] { Button("&Contents")->click(); }},
+        {"a topic by context", [this] { Ask(HELP_CONTEXT, 401); }},
+        {"Using Help", [] { Button("&Using Help")->click(); }},
+        {"help on help without a file", [] { WinHelp(nullptr, nullptr, HELP_HELPONHELP, 0); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        QApplication::processEvents();
+        EXPECT_EQ(Viewer()->windowTitle().toStdString(), "Test Help") << name;
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Help, HelpOnHelpWithAnUnreadableFileStillShowsItsPageQuietly)
+{
+    std::string missing = folder.filePath("missing.hlp").toStdString();
+    EXPECT_EQ(WinHelp(nullptr, missing.c_str(), HELP_HELPONHELP, 0), TRUE);
+    QApplication::processEvents();
+    ASSERT_NE(Viewer(), nullptr);
+    EXPECT_EQ(Heading().toStdString(), "Using Help");
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(Help, OneViewerServesEveryCommand)

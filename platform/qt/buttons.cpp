@@ -1,0 +1,92 @@
+// The "Button" system class: push buttons and the default push button on QPushButton,
+// automatic check boxes on QCheckBox. A click, by mouse or with the space bar, posts
+// BN_CLICKED to the parent; a check box turns its mark first. The "&" of a button's text
+// is underlined, but its mnemonic is the dialog's (IsDialogMessage), not a Qt shortcut.
+#include <QCheckBox>
+#include <QPushButton>
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/dialogs.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/system_classes.h"
+#include "platform/qt/windows1252.h"
+
+namespace {
+
+constexpr LONG ButtonKind = 0x000F;
+constexpr WPARAM SpaceKey = 0x20;
+
+std::unordered_map<HWND, HFONT> Fonts;
+
+QAbstractButton* ButtonOf(HWND window)
+{
+    return qobject_cast<QAbstractButton*>(WidgetOf(window));
+}
+
+void SetButtonText(QAbstractButton* button, const char* text)
+{
+    button->setText(TextFromWindows1252(text ? text : ""));
+    button->setShortcut(QKeySequence());
+}
+
+QAbstractButton* MakeButton(QWidget* container, LONG style)
+{
+    if ((style & ButtonKind) == BS_AUTOCHECKBOX)
+        return new QCheckBox(container);
+    auto* push = new QPushButton(container);
+    push->setDefault((style & ButtonKind) == BS_DEFPUSHBUTTON);
+    return push;
+}
+
+LRESULT CreateButton(HWND window, const CREATESTRUCT* create)
+{
+    QAbstractButton* button = MakeButton(ContainerOf(create->hwndParent), create->style);
+    SetButtonText(button, create->lpszName);
+    button->setFont(QtFontOf(StockSystemFont()));
+    button->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    button->setVisible(create->style & WS_VISIBLE);
+    QObject::connect(button, &QAbstractButton::clicked, [window] {
+        WPARAM command = static_cast<WPARAM>(MAKELONG(static_cast<uint32_t>(GetDlgCtrlID(window)), BN_CLICKED));
+        PostMessage(GetParent(window), WM_COMMAND, command, reinterpret_cast<LPARAM>(window));
+    });
+    AttachWidget(window, button);
+    Fonts[window] = StockSystemFont();
+    return 0;
+}
+
+void SetFont(HWND window, QAbstractButton* button, HFONT font)
+{
+    Fonts[window] = font;
+    button->setFont(QtFontOf(font));
+}
+
+LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+        return CreateButton(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    QAbstractButton* button = ButtonOf(window);
+    if (!button)
+        return DefWindowProc(window, message, wParam, lParam);
+    switch (message) {
+    case WM_DESTROY:  Fonts.erase(window); return 0;
+    case WM_SETTEXT:  SetButtonText(button, reinterpret_cast<const char*>(lParam)); break;
+    case WM_SETFONT:  SetFont(window, button, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT:  return reinterpret_cast<LRESULT>(Fonts[window]);
+    case BM_GETCHECK: return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK: button->setChecked(wParam == BST_CHECKED); return 0;
+    case WM_KEYUP:    if (wParam == SpaceKey) button->click(); return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterButtonClass()
+{
+    WNDCLASS buttonClass{};
+    buttonClass.lpfnWndProc = ButtonProc;
+    buttonClass.lpszClassName = "Button";
+    RegisterClass(&buttonClass);
+}

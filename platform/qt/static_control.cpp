@@ -1,0 +1,131 @@
+// The "Static" system class: left-aligned text that wraps at words and underlines its "&"
+// mnemonic, a black frame (a line when it is one unit thin), or an icon of the program's
+// resources at its own size. It takes no focus and no keys.
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/dialogs.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/peers.h"
+#include "platform/qt/system_classes.h"
+#include "platform/qt/windows1252.h"
+
+namespace {
+
+constexpr LONG StaticKind = 0x000F;
+constexpr int IconSize = 32; // the program's icons are 32 by 32
+
+// The text as shown: "&" marks the next character, "&&" is one "&".
+QString WithoutMnemonic(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && ++i == text.size())
+            break;
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
+class StaticWidget : public QWidget {
+public:
+    StaticWidget(HWND window, LONG style, QWidget* parent)
+        : QWidget(parent), window_(window), kind_(style & StaticKind) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        switch (kind_) {
+        case SS_ICON:       DrawTheIcon(); break;
+        case SS_BLACKFRAME: DrawFrame(); break;
+        default:            DrawText(); break;
+        }
+    }
+
+private:
+    // Qt counts the "&" when it wraps a text with a mnemonic: a text that fits on one line
+    // without it is drawn unwrapped.
+    void DrawText()
+    {
+        QPainter painter(this);
+        char text[256];
+        SendMessage(window_, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        QString shown = TextFromWindows1252(text);
+        bool fits = fontMetrics().horizontalAdvance(WithoutMnemonic(shown)) <= width();
+        int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | (fits ? 0 : Qt::TextWordWrap);
+        style()->drawItemText(&painter, rect(), flags, palette(), true, shown, QPalette::WindowText);
+    }
+
+    void DrawFrame()
+    {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    // The icon's name is the control's text, "#1" for icon 1.
+    void DrawTheIcon()
+    {
+        char name[16];
+        SendMessage(window_, WM_GETTEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+        HICON icon = name[0] == '#' ? LoadIcon(nullptr, MAKEINTRESOURCE(std::strtoul(name + 1, nullptr, 10))) : nullptr;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window_, &paint);
+        DrawIcon(dc, 0, 0, icon);
+        EndPaint(window_, &paint);
+    }
+
+    HWND window_;
+    LONG kind_;
+};
+
+std::unordered_map<HWND, HFONT> Fonts;
+
+LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
+{
+    auto* widget = new StaticWidget(window, create->style, ContainerOf(create->hwndParent));
+    bool icon = (create->style & StaticKind) == SS_ICON;
+    widget->setGeometry(create->x, create->y, icon ? IconSize : std::max(create->cx, 0),
+                        icon ? IconSize : std::max(create->cy, 0));
+    widget->setFont(QtFontOf(StockSystemFont()));
+    widget->setVisible(create->style & WS_VISIBLE);
+    AttachWidget(window, widget);
+    Fonts[window] = StockSystemFont();
+    return 0;
+}
+
+void SetFont(HWND window, QWidget* widget, HFONT font)
+{
+    Fonts[window] = font;
+    widget->setFont(QtFontOf(font));
+}
+
+LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+        return CreateStatic(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    QWidget* widget = WidgetOf(window);
+    if (!widget)
+        return DefWindowProc(window, message, wParam, lParam);
+    switch (message) {
+    case WM_DESTROY: Fonts.erase(window); return 0;
+    case WM_SETTEXT: widget->update(); break;
+    case WM_SETFONT: SetFont(window, widget, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(Fonts[window]);
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterStaticClass()
+{
+    WNDCLASS staticClass{};
+    staticClass.lpfnWndProc = StaticProc;
+    staticClass.lpszClassName = "Static";
+    RegisterClass(&staticClass);
+}
