@@ -46,6 +46,18 @@ void Keys(const QStringList& keys) { Xdotool(QStringList{"key", "--delay", "30"}
 
 void TypeText(const char* text) { Xdotool({"type", "--delay", "30", text}); }
 
+// The focus that the program settles on: a loaded machine may take a while to dispatch
+// what X delivered, so wait up to two seconds for the expected window before reading it.
+HWND SettledFocus(HWND expected)
+{
+    QDeadlineTimer deadline(2000);
+    while (GetFocus() != expected && !deadline.hasExpired()) {
+        QThread::msleep(10);
+        Desktop::Pump();
+    }
+    return GetFocus();
+}
+
 QMdiSubWindow* SubWindowOf(HWND pane)
 {
     return qobject_cast<QMdiSubWindow*>(WidgetOf(pane)->parentWidget());
@@ -180,7 +192,7 @@ TEST_P(TitleBarClick, GivesTheFocusToWhatThePaneChooses)
         Keys({"Tab"});
     QMdiSubWindow* sub = SubWindowOf(*c.pane);
     ClickAt(sub, QPoint(sub->width() / 3, sub->widget()->geometry().top() / 2));
-    EXPECT_EQ(NameOf(GetFocus()), NameOf(c.focus()));
+    EXPECT_EQ(NameOf(SettledFocus(c.focus())), NameOf(c.focus()));
     if (c.focus() == Input()) {
         TypeText("6*7");
         Keys({"Return"});
@@ -224,7 +236,7 @@ TEST_P(MenuOpenedAndClosed, LeavesTheFocusForTyping)
         Pump();
         GetParam().openAndClose();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(NameOf(GetFocus()), NameOf(field));
+        EXPECT_EQ(NameOf(SettledFocus(field)), NameOf(field));
     }
     TypeText("6*7");
     Keys({"Return"});
@@ -267,7 +279,7 @@ TEST_P(EditMenuInTheInputLine, PutsTheSelectionOnTheClipboard)
     GetParam().choose();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "12");
     EXPECT_EQ(TextOf(Input()), GetParam().left);
-    EXPECT_EQ(NameOf(GetFocus()), NameOf(Input()));
+    EXPECT_EQ(NameOf(SettledFocus(Input())), NameOf(Input()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, EditMenuInTheInputLine, testing::ValuesIn(kCopyCutCases),
