@@ -10,10 +10,10 @@
 #include "cli/console_frame.h"
 #include "cli/console_panes.h"
 #include "cli/line_reader.h"
-#include "cli/save_worksheet.h"
 #include "engine/front_end.h"
 #include "engine/interpreter.h"
 #include "platform/core/module.h"
+#include "platform/core/safe_replace.h"
 #include "platform/core/window.h"
 #include "resources/version.h"
 #include "shell/settings.h"
@@ -80,10 +80,10 @@ bool SaveIfAsked(const char* saveFile)
 {
     if (!saveFile)
         return true;
-    int error = SaveWorksheetFile(saveFile, VariablesPaneText());
-    if (error)
-        std::fprintf(stderr, "orlimo-cli: cannot save %s: %s\n", saveFile, std::strerror(error));
-    return error == 0;
+    ReplaceOutcome outcome = ReplaceFileSafely(saveFile, VariablesPaneText());
+    if (outcome.error)
+        std::fprintf(stderr, "orlimo-cli: cannot save %s: %s\n", saveFile, std::strerror(outcome.error));
+    return outcome.result == ReplaceResult::Replaced;
 }
 
 bool FlushOutput()

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev
     qt6-base-dev fonts-dejavu-core
-    xvfb xauth openbox xdotool
+    xvfb xauth openbox xdotool x11-utils
     clang-14 libclang-rt-14-dev
     desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file
     dpkg-dev xvfb xauth xdotool openbox dex libglib2.0-bin

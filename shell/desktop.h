@@ -17,6 +17,6 @@ constexpr char ProgramTitle[] = "Orlimo";
 extern bool StartupComplete;
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand);
-bool InitInstance(HINSTANCE previousInstance, int showCommand);
+bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showCommand);
 void RunMessageLoop();
 LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);

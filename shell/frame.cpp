@@ -40,6 +40,15 @@ void SwitchPanes()
     }
 }
 
+// Save with no worksheet name yet is Save As.
+void SaveOrSaveAs()
+{
+    if (FileName[0])
+        SaveWorksheet();
+    else
+        SaveWorksheetAs();
+}
+
 // Both panes have the new font before the old one is freed.
 void ChangeFont(HWND frame)
 {
@@ -77,6 +86,9 @@ void FrameCommand(HWND frame, WPARAM command)
     case WM_PASTE:
     case WM_UNDO:             PostToFocus(frame, static_cast<UINT>(command)); break;
     case NewCommand:          NewWorksheet(); break;
+    case OpenCommand:         OpenWorksheetDialog(); break;
+    case SaveCommand:         SaveOrSaveAs(); break;
+    case SaveAsCommand:       SaveWorksheetAs(); break;
     case ExitCommand:         SendMessage(frame, WM_CLOSE, 0, 0); break;
     case ConfigureCommand:    DialogBox(Instance, MAKEINTRESOURCE(ConfigureDialogResource), frame, CONFIGDLGPROC); break;
     case FontCommand:         ChangeFont(frame); break;

@@ -1,6 +1,9 @@
 // Start-up and the message loop: the two window classes, the frame with its MDI client,
 // the Variables pane and then the Command pane in their saved places, the font, the
-// limits and the layout switch's check mark, a new worksheet, and the one loop.
+// limits and the layout switch's check mark, the worksheet named on the command line or a
+// new one, and the one loop.
+#include <cstring>
+
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
 #include "resources/resource_ids.h"
@@ -78,9 +81,20 @@ bool CreatePanes(bool layoutPresent)
     return VariablesPane && CommandPane;
 }
 
+// The command line is one path, taken whole when it fits into FileName.
+void StartWorksheet(const char* commandLine)
+{
+    if (commandLine && *commandLine && std::strlen(commandLine) < FileNameSize) {
+        std::strcpy(FileName, commandLine);
+        OpenCommandLineWorksheet();
+    } else {
+        NewWorksheet();
+    }
+}
+
 } // namespace
 
-bool InitInstance(HINSTANCE previousInstance, int showCommand)
+bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showCommand)
 {
     StartupComplete = false;
     // Window classes belong to a process here: an instance registers them unless its
@@ -89,6 +103,7 @@ bool InitInstance(HINSTANCE previousInstance, int showCommand)
     if (!GetClassInfo(Instance, FrameClassName, &registered) && !RegisterClasses())
         return false;
     InitModulePath();
+    InitFileDialogRecord();
     LoadSettings();
     Accelerators = LoadAccelerators(Instance, MAKEINTRESOURCE(OrlimoAcceleratorsResource));
     if (!Accelerators)
@@ -109,7 +124,7 @@ bool InitInstance(HINSTANCE previousInstance, int showCommand)
     SendMessage(CommandPane, EM_LIMITTEXT, Settings.MaxInp, MAKELONG(Settings.DelOut, Settings.MaxOut));
     if (Settings.SaveLayout)
         CheckMenuItem(GetMenu(FrameWindow), SaveLayoutCommand, MF_BYCOMMAND | MF_CHECKED);
-    NewWorksheet();
+    StartWorksheet(commandLine);
     StartupComplete = true;
     return true;
 }
@@ -125,12 +140,10 @@ void RunMessageLoop()
     }
 }
 
-// A worksheet named on the command line opens once worksheets can be opened; until then
-// every start is a new worksheet.
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, [[maybe_unused]] const char* commandLine, int showCommand)
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand)
 {
     Instance = instance;
-    if (InitInstance(previousInstance, showCommand))
+    if (InitInstance(previousInstance, commandLine, showCommand))
         RunMessageLoop();
     return 0;
 }

@@ -1,10 +1,122 @@
-// The worksheet commands: a new worksheet clears everything and starts with Pi, e and deg.
+// The worksheet commands: New, Open (by the dialog or from the command line), Save and
+// Save As, with the file dialog record they share. The current worksheet is FileName,
+// InitialDir and the frame's title; the variables live in the engine and the panes.
 #include "shell/worksheet.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
 #include "engine/front_end.h"
-#include "platform/user.h"
+#include "panes/pane_window.h"
+#include "platform/core/message_box.h"
+#include "platform/core/safe_replace.h"
+#include "platform/file_dialogs.h"
+#include "platform/gdi.h"
 #include "shell/desktop.h"
 #include "shell/worksheet_reader.h"
+
+char FileName[FileNameSize];
+char InitialDir[FileNameSize];
+
+namespace {
+
+char FileTitle[100]; // filled by the dialogs; nothing reads it
+OPENFILENAME FileDialogRecord;
+
+// One pair, and the literal's own NUL ends the list.
+constexpr char WorksheetFilter[] = "Orlimo files (*.OLM)\0*.olm\0";
+constexpr UINT OpenFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN;
+constexpr UINT SaveAsFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN;
+
+void ShowStandardCursor(const char* cursor)
+{
+    SetCursor(LoadCursor(nullptr, cursor));
+}
+
+// "Orlimo - " and the worksheet's name, whatever its length.
+void ShowWorksheetTitle()
+{
+    char title[sizeof ProgramTitle + 3 + FileNameSize];
+    std::snprintf(title, sizeof title, "%s - %s", ProgramTitle, FileName);
+    SetWindowText(FrameWindow, title);
+}
+
+// The "/" that ends the name's folder: the last one, a "/" at the very end not counted.
+char* FolderEnd(char* name)
+{
+    for (size_t at = std::strlen(name); at-- > 1;)
+        if (name[at - 1] == '/')
+            return name + at - 1;
+    return nullptr;
+}
+
+// The folder goes into InitialDir and FileName keeps the bare name; a name without a
+// folder leaves both as they are.
+void SplitFileName()
+{
+    char* slash = FolderEnd(FileName);
+    if (!slash)
+        return;
+    size_t folderLength = slash == FileName ? 1 : static_cast<size_t>(slash - FileName);
+    std::memcpy(InitialDir, FileName, folderLength);
+    InitialDir[folderLength] = '\0';
+    std::memmove(FileName, slash + 1, std::strlen(slash + 1) + 1);
+}
+
+// A folder given relative to the start folder is made absolute, so that InitialDir still
+// names it once it is the current folder. A path that would not fit stays as it is.
+void MakeFolderAbsolute()
+{
+    std::error_code failed;
+    std::string start = std::filesystem::current_path(failed).string();
+    if (FileName[0] == '/' || failed)
+        return;
+    std::string path = start + "/" + FileName;
+    if (path.size() < FileNameSize)
+        std::strcpy(FileName, path.c_str());
+}
+
+void ShowFileError(const char* text)
+{
+    MessageBox(FrameWindow, text, nullptr, MB_ICONHAND);
+}
+
+// The Variables pane's log as the control holds it, "\r\n" after every line.
+std::string_view VariablesText(HANDLE* memory)
+{
+    HWND log = OutputLogOf(VariablesPane);
+    auto length = static_cast<size_t>(SendMessage(log, WM_GETTEXTLENGTH, 0, 0));
+    *memory = reinterpret_cast<HANDLE>(SendMessage(log, EM_GETHANDLE, 0, 0));
+    const auto* text = static_cast<const char*>(LocalLock(*memory));
+    return text ? std::string_view(text, length) : std::string_view();
+}
+
+BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
+{
+    FileDialogRecord.Flags = flags;
+    FileDialogRecord.hwndOwner = FrameWindow;
+    return dialog(&FileDialogRecord);
+}
+
+} // namespace
+
+void InitFileDialogRecord()
+{
+    FileDialogRecord = OPENFILENAME{};
+    FileDialogRecord.lStructSize = sizeof(OPENFILENAME);
+    FileDialogRecord.lpstrFilter = WorksheetFilter;
+    FileDialogRecord.nFilterIndex = 1;
+    FileDialogRecord.lpstrFile = FileName;
+    FileDialogRecord.nMaxFile = sizeof FileName;
+    FileDialogRecord.lpstrFileTitle = FileTitle;
+    FileDialogRecord.nMaxFileTitle = sizeof FileTitle;
+    FileDialogRecord.lpstrInitialDir = InitialDir;
+    FileDialogRecord.lpstrDefExt = "olm";
+}
 
 void NewWorksheet()
 {
@@ -12,4 +124,56 @@ void NewWorksheet()
     ShowNewWorksheetVariables();
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
+}
+
+void OpenWorksheetDialog()
+{
+    if (RunFileDialog(GetOpenFileName, OpenFlags))
+        OpenWorksheet();
+}
+
+// A file that cannot be opened gives no lines: everything is cleared all the same, and
+// the name, the folder and the title are set as after any Open.
+void OpenWorksheet()
+{
+    ShowStandardCursor(IDC_WAIT);
+    int openError = 0;
+    ReplayWorksheet(FileName, &openError);
+    SetFocus(CommandPane);
+    SplitFileName();
+    ShowStandardCursor(IDC_ARROW);
+    ShowWorksheetTitle();
+}
+
+void OpenCommandLineWorksheet()
+{
+    bool inFolder = FolderEnd(FileName) != nullptr;
+    if (inFolder)
+        MakeFolderAbsolute();
+    OpenWorksheet();
+    // A folder that cannot be entered held no worksheet to open either; the current folder stays.
+    std::error_code ignored;
+    if (inFolder)
+        std::filesystem::current_path(InitialDir, ignored);
+}
+
+// The old file stays whole until every byte of the new one is on disk.
+void SaveWorksheet()
+{
+    ShowStandardCursor(IDC_WAIT);
+    HANDLE memory = nullptr;
+    ReplaceOutcome outcome = ReplaceFileSafely(FileName, VariablesText(&memory));
+    LocalUnlock(memory);
+    ShowStandardCursor(IDC_ARROW);
+    switch (outcome.result) {
+    case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
+    case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
+    case ReplaceResult::Replaced:    ShowWorksheetTitle(); break;
+    }
+}
+
+void SaveWorksheetAs()
+{
+    if (RunFileDialog(GetSaveFileName, SaveAsFlags))
+        SaveWorksheet();
 }

@@ -1,5 +1,28 @@
-// The worksheet commands of the desktop program.
+// The worksheet commands of the desktop program, and the current worksheet's name.
 #pragma once
 
+#include <cstddef>
+
+constexpr size_t FileNameSize = 256;
+
+// The current worksheet: the bare name after an Open, the full path after a Save As.
+extern char FileName[FileNameSize];
+// The folder of the last worksheet opened, without a trailing "/" ("/" itself for a file
+// in the root folder); empty until the first Open.
+extern char InitialDir[FileNameSize];
+
+// Fills the record that Open and Save As share; once, at start.
+void InitFileDialogRecord();
 // File New, and start-up without a worksheet: Pi, e and deg in cleared panes.
 void NewWorksheet();
+// File Open: the dialog, then the worksheet chosen.
+void OpenWorksheetDialog();
+// Replays the worksheet named in FileName into cleared panes.
+void OpenWorksheet();
+// The worksheet named on the command line, already in FileName: opened, and its folder
+// made the current folder, as a confirmed Open dialog would.
+void OpenCommandLineWorksheet();
+// File Save: the Variables pane's text into FileName.
+void SaveWorksheet();
+// File Save As: the dialog, then Save.
+void SaveWorksheetAs();

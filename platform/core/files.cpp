@@ -3,11 +3,9 @@
 // (reading) and never a transfer cut off half way (writing).
 #include "platform/core/files.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -29,19 +27,6 @@ int OpenFlags(UINT style)
     return O_RDONLY;
 }
 
-constexpr size_t kNoWriteLimit = SIZE_MAX;
-
-// The bytes _lwrite may still write in this process: no limit unless the fault tests set
-// ORLIMO_FAIL_WRITE_AFTER, read at the first write.
-size_t& WriteRoom()
-{
-    static size_t room = [] {
-        const char* limit = std::getenv("ORLIMO_FAIL_WRITE_AFTER");
-        return limit ? static_cast<size_t>(std::strtoull(limit, nullptr, 10)) : kNoWriteLimit;
-    }();
-    return room;
-}
-
 bool IsDirectory(int descriptor)
 {
     struct stat status {};
@@ -49,6 +34,8 @@ bool IsDirectory(int descriptor)
 }
 
 } // namespace
+
+WriteCall WriteHook = write;
 
 HFILE OpenFile(const char* fileName, OFSTRUCT* info, UINT style)
 {
@@ -101,22 +88,14 @@ UINT _lread(HFILE file, void* buffer, UINT count)
 UINT _lwrite(HFILE file, const void* buffer, UINT count)
 {
     const auto* bytes = static_cast<const char*>(buffer);
-    size_t& room = WriteRoom();
     UINT done = 0;
     while (done < count) {
-        size_t wanted = std::min<size_t>(count - done, room);
-        if (wanted == 0) {
-            errno = ENOSPC;
-            return kTransferError;
-        }
-        ssize_t put = write(file, bytes + done, wanted);
+        ssize_t put = WriteHook(file, bytes + done, count - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
             return kTransferError;
         done += static_cast<UINT>(put);
-        if (room != kNoWriteLimit)
-            room -= static_cast<size_t>(put);
     }
     return count;
 }

@@ -1,9 +1,9 @@
 // File handles: OpenFile and the _l functions over POSIX descriptors, closed on exec.
 // _lread and _lwrite transfer the whole count unless the file ends or an error occurs;
 // failures answer HFILE_ERROR (cast to UINT for the transfers).
-// ORLIMO_FAIL_WRITE_AFTER=N in the environment makes _lwrite fail with ENOSPC, as a full disk
-// would, once N bytes have been written in the process (for fault tests across exec).
 #pragma once
+
+#include <sys/types.h>
 
 #include "platform/core/types.h"
 
@@ -24,3 +24,8 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 UINT _lread(HFILE file, void* buffer, UINT count);
 UINT _lwrite(HFILE file, const void* buffer, UINT count);
 HFILE _lclose(HFILE file);
+
+// The system call under _lwrite. Fault tests put their own in its place (a disk that fills
+// up, a write cut short); the program leaves it alone.
+using WriteCall = ssize_t (*)(int file, const void* bytes, size_t count);
+extern WriteCall WriteHook;

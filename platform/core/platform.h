@@ -7,6 +7,7 @@
 #include "platform/core/module.h"
 #include "platform/core/profile.h"
 #include "platform/core/queue.h"
+#include "platform/core/safe_replace.h"
 #include "platform/core/strings.h"
 #include "platform/core/types.h"
 #include "platform/core/window.h"

@@ -1,24 +1,20 @@
 // Private profile (settings) files. Each call reads the whole file and scans it once,
 // line by line. A write builds the new content from the old with only the key's line
-// replaced or added, then puts it in place through a temporary file in the same folder,
-// so a failed write leaves the old file as it was.
+// replaced or added, then puts it in place through the safe replace, so a failed write
+// leaves the old file as it was.
 #include "platform/core/profile.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/core/files.h"
+#include "platform/core/safe_replace.h"
 
 namespace {
 
@@ -192,59 +188,6 @@ std::string WithKey(std::string_view text, std::string_view section, std::string
            std::string(lineEnd) + entry + std::string(lineEnd);
 }
 
-mode_t NewFileMode()
-{
-    // The umask can only be read by setting it.
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// A settings file reached through a symbolic link is replaced where the link points.
-std::string TargetOf(const char* fileName)
-{
-    char* resolved = realpath(fileName, nullptr);
-    if (!resolved)
-        return fileName;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-bool WriteWhole(HFILE file, std::string_view text)
-{
-    constexpr size_t kChunk = 1 << 20;
-    for (size_t at = 0; at < text.size(); at += kChunk) {
-        UINT count = static_cast<UINT>(std::min(kChunk, text.size() - at));
-        if (_lwrite(file, text.data() + at, count) != count)
-            return false;
-    }
-    return true;
-}
-
-bool ReplaceFile(const char* fileName, std::string_view content)
-{
-    std::string target = TargetOf(fileName);
-    struct stat old {};
-    mode_t mode = stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
-    std::string temporary = FolderOf(target) + "/.profile-XXXXXX";
-    HFILE file = mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0)
-        return false;
-    bool written = fchmod(file, mode) == 0 && WriteWhole(file, content) && fsync(file) == 0;
-    written = _lclose(file) == 0 && written;
-    if (written && rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
-}
-
 } // namespace
 
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
@@ -277,5 +220,6 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     int error = ReadWholeFile(fileName, text);
     if (error != 0 && error != ENOENT)
         return FALSE;
-    return ReplaceFile(fileName, WithKey(text, section, key, value)) ? TRUE : FALSE;
+    ReplaceOutcome outcome = ReplaceFileSafely(fileName, WithKey(text, section, key, value));
+    return outcome.result == ReplaceResult::Replaced ? TRUE : FALSE;
 }

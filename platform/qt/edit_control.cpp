@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -243,6 +244,10 @@ QWidget* MakeMultiLine(QWidget* container, LONG style)
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Always there when asked for, so the wrapping width never changes as the text grows.
     text->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Every range change queues a call that shows or hides scroll bars kept as needed; these
+    // are always on or off, and the calls would pile up while a long run of lines arrives.
+    for (QScrollBar* bar : {text->verticalScrollBar(), text->horizontalScrollBar()})
+        QObject::disconnect(bar, &QScrollBar::rangeChanged, text, nullptr);
     text->setFrameShape(style & WS_BORDER ? QFrame::StyledPanel : QFrame::NoFrame);
     text->document()->setDocumentMargin(0);
     GuardInput(text, text->viewport());

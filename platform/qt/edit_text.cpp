@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/qt/edit_control.h"
@@ -50,23 +51,62 @@ void LayOutAll(QPlainTextEdit* text)
         layout->ensureBlockLayout(block);
 }
 
+// Without wrapping a block is one line, laid out or not, and its lines need no layout.
+bool Wraps(const QPlainTextEdit* text)
+{
+    return text->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+EditLine LineOfWholeBlock(const QTextBlock& block)
+{
+    return EditLine{block.position() + block.blockNumber(), block.length() - 1};
+}
+
 EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
 {
     QTextLine line = block.layout()->lineAt(lineInBlock);
     return EditLine{block.position() + block.blockNumber() + line.textStart(), line.textLength()};
 }
 
-// Scrolls the caret into view after the change, or leaves the view where it was.
+constexpr char CaretToShow[] = "orlimoCaretToShow";
+
+void ShowCaretIfAsked(QPlainTextEdit* text)
+{
+    if (!text->property(CaretToShow).toBool())
+        return;
+    text->setProperty(CaretToShow, false);
+    text->ensureCursorVisible();
+}
+
+// A run of changes (a worksheet replayed, a line and its results) is shown when the program
+// next waits, the caret then scrolled into view once: scrolling and repainting the view for
+// every line would dominate.
+void HoldViewUntilIdle(QPlainTextEdit* text)
+{
+    if (!text->updatesEnabled())
+        return;
+    text->setUpdatesEnabled(false);
+    QTimer::singleShot(0, text, [text] {
+        ShowCaretIfAsked(text);
+        text->setUpdatesEnabled(true);
+    });
+}
+
+// Scrolls the caret into view after the change, or leaves the view where it was; the view
+// kept is the one that the changes before asked for.
 template <typename Change>
 void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
 {
+    HoldViewUntilIdle(text);
+    if (!keepView) {
+        change();
+        text->setProperty(CaretToShow, true);
+        return;
+    }
+    ShowCaretIfAsked(text);
     int across = text->horizontalScrollBar()->value();
     int down = text->verticalScrollBar()->value();
     change();
-    if (!keepView) {
-        text->ensureCursorVisible();
-        return;
-    }
     text->horizontalScrollBar()->setValue(across);
     text->verticalScrollBar()->setValue(down);
 }
@@ -99,6 +139,8 @@ int LineCountOf(const EditWidget& edit)
 {
     if (edit.line)
         return 1;
+    if (!Wraps(edit.text))
+        return edit.text->document()->blockCount();
     LayOutAll(edit.text);
     return edit.text->document()->lineCount();
 }
@@ -109,6 +151,8 @@ std::optional<EditLine> LineAt(const EditWidget& edit, int64_t line)
         return std::nullopt;
     if (edit.line)
         return EditLine{0, SizeOf(edit.line->text())};
+    if (!Wraps(edit.text))
+        return LineOfWholeBlock(edit.text->document()->findBlockByNumber(static_cast<int>(line)));
     QTextBlock block = edit.text->document()->findBlockByLineNumber(static_cast<int>(line));
     return LineOfBlock(block, static_cast<int>(line) - block.firstLineNumber());
 }
@@ -117,9 +161,11 @@ EditLine LineHolding(const EditWidget& edit, int index)
 {
     if (edit.line)
         return EditLine{0, SizeOf(edit.line->text())};
-    LayOutAll(edit.text);
     QTextDocument* document = edit.text->document();
     int position = PositionOfIndex(document, index);
+    if (!Wraps(edit.text))
+        return LineOfWholeBlock(document->findBlock(position));
+    LayOutAll(edit.text);
     QTextBlock block = document->findBlock(position);
     return LineOfBlock(block, block.layout()->lineForTextPosition(position - block.position()).lineNumber());
 }
@@ -166,7 +212,13 @@ void Select(const EditWidget& edit, int start, int end, bool keepView)
     QTextCursor cursor(document);
     cursor.setPosition(PositionOfIndex(document, start));
     cursor.setPosition(PositionOfIndex(document, end), QTextCursor::KeepAnchor);
-    ChangeTextCursor(edit.text, keepView, [&] { edit.text->setTextCursor(cursor); });
+    // Moving the caret lays out its line; an append finds it at the end already.
+    QTextCursor current = edit.text->textCursor();
+    bool unchanged = current.anchor() == cursor.anchor() && current.position() == cursor.position();
+    ChangeTextCursor(edit.text, keepView, [&] {
+        if (!unchanged)
+            edit.text->setTextCursor(cursor);
+    });
 }
 
 void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView)
@@ -175,9 +227,6 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
         edit.line->insert(text);
         return;
     }
-    ChangeTextCursor(edit.text, keepView, [&] {
-        QTextCursor cursor = edit.text->textCursor();
-        cursor.insertText(text);
-        edit.text->setTextCursor(cursor);
-    });
+    // The control's own caret moves past the text inserted at it, as a copy of it does.
+    ChangeTextCursor(edit.text, keepView, [&] { edit.text->textCursor().insertText(text); });
 }

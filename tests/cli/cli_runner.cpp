@@ -34,7 +34,7 @@ bool ReplacedBy(const std::vector<std::string>& assignments, const std::string& 
 
 } // namespace
 
-CliFolder::CliFolder()
+CliFolder::CliFolder(const char* program)
 {
     std::string pattern = (fs::temp_directory_path() / "orlimo-cli-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -43,7 +43,7 @@ CliFolder::CliFolder()
     fs::create_directories(root_ + "/bin");
     fs::create_directories(root_ + "/io");
     fs::create_directories(root_ + "/work");
-    fs::copy_file(ORLIMO_CLI, Program());
+    fs::copy_file(program, Program());
 }
 
 CliFolder::~CliFolder()

@@ -15,7 +15,8 @@ struct CliRun {
 
 class CliFolder {
 public:
-    CliFolder();
+    // program: the build of orlimo-cli to copy, the real one unless a test needs another.
+    explicit CliFolder(const char* program = ORLIMO_CLI);
     ~CliFolder();
     CliFolder(const CliFolder&) = delete;
     CliFolder& operator=(const CliFolder&) = delete;

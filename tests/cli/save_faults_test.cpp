@@ -1,6 +1,6 @@
 // --save when the disk refuses: a folder that cannot be written, a full file system (a
-// small tmpfs, and a write failure injected into the file layer) and a path through a
-// file. Each ends with the message, status 1, the old file as it was and nothing left over.
+// small tmpfs, and a write failure injected into the file layer of a test build of the
+// program) and a path through a file. Each ends with the message, status 1, the old file as it was and nothing left over.
 // The mounts are made in a mount namespace of this test process, which the runs inherit.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "tests/cli/cli_runner.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -69,28 +70,11 @@ public:
         mounted_ = InPrivateMountNamespace() && mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
         return mounted_;
     }
-    bool MakeReadOnly()
-    {
-        mounted_ = InPrivateMountNamespace() && mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        return mounted_ && mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-    }
 
 private:
     std::string folder_;
     bool mounted_ = false;
 };
-
-// Whether a new file can still be made in folder (the probe leaves none behind).
-bool CanCreateIn(const std::string& folder)
-{
-    std::string probe = folder + "/probe";
-    int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (file < 0)
-        return false;
-    close(file);
-    unlink(probe.c_str());
-    return true;
-}
 
 struct ReadOnlyFolderCase {
     const char* name;
@@ -111,16 +95,10 @@ TEST(SaveFaults, IntoAFolderThatCannotBeWrittenIsRefused)
         std::string target = folder.Work("a.olm");
         if (c.oldFile)
             WriteFile(target, kOldSheet);
-        WorkMount readOnly(folder.Work());
-        bool asRoot = geteuid() == 0;
-        if (asRoot)
-            readOnly.MakeReadOnly();
-        else
-            chmod(folder.Work().c_str(), 0555);
-        if (CanCreateIn(folder.Work()))
+        ReadOnlyFolder readOnly(folder.Work());
+        if (!readOnly.Made())
             GTEST_SKIP() << "no way to make a folder read-only here (a read-only bind mount was refused)";
-        ExpectSaveRefused(folder, target, asRoot ? "Read-only file system" : "Permission denied");
-        chmod(folder.Work().c_str(), 0755);
+        ExpectSaveRefused(folder, target, geteuid() == 0 ? "Read-only file system" : "Permission denied");
     }
 }
 
@@ -202,7 +180,7 @@ TEST(SaveFaults, WhenTheFileLayerReportsAFullDiskIsRefused)
 {
     for (const InjectedFailureCase& c : kInjectedFailures) {
         SCOPED_TRACE(c.name);
-        CliFolder folder;
+        CliFolder folder(ORLIMO_CLI_WRITE_FAULTS);
         folder.AddEnvironment("ORLIMO_FAIL_WRITE_AFTER=" + std::to_string(c.writableBytes));
         WriteFile(folder.Work("a.olm"), kOldSheet);
         ExpectSaveRefused(folder, folder.Work("a.olm"), "No space left on device");
@@ -212,7 +190,7 @@ TEST(SaveFaults, WhenTheFileLayerReportsAFullDiskIsRefused)
 
 TEST(SaveFaults, InjectedLimitThatHoldsTheWholeWorksheetLetsTheSaveThrough)
 {
-    CliFolder folder;
+    CliFolder folder(ORLIMO_CLI_WRITE_FAULTS);
     folder.AddEnvironment("ORLIMO_FAIL_WRITE_AFTER=" + std::to_string(kSavedSheet.size()));
     WriteFile(folder.Work("a.olm"), kOldSheet);
     CliRun run = folder.Run({"--save", folder.Work("a.olm")}, "x = 1\n");
@@ -220,6 +198,15 @@ TEST(SaveFaults, InjectedLimitThatHoldsTheWholeWorksheetLetsTheSaveThrough)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFile(folder.Work("a.olm")), kSavedSheet);
     EXPECT_EQ(FolderEntries(folder.Work()), std::vector<std::string>{"a.olm"});
+}
+
+TEST(SaveFaults, TheProgramItselfTakesNoWriteFailureFromTheEnvironment)
+{
+    CliFolder folder;
+    folder.AddEnvironment("ORLIMO_FAIL_WRITE_AFTER=0");
+    CliRun run = folder.Run({"--save", folder.Work("a.olm")}, "x = 1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(folder.Work("a.olm")), kSavedSheet);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/settings.h"
+#include "shell/worksheet.h"
 
 class Desktop : public testing::Test {
 public:
@@ -38,6 +39,8 @@ public:
         Settings = SettingsRecord{};
         ClearVariables();
         QGuiApplication::clipboard()->clear();
+        FileName[0] = InitialDir[0] = '\0';
+        startFolder = std::filesystem::current_path();
     }
 
     void TearDown() override
@@ -46,6 +49,9 @@ public:
         QGuiApplication::clipboard()->clear();
         std::filesystem::remove(settingsPath);
         std::filesystem::remove(helpPath);
+        // The file dialogs and a worksheet on the command line change the current folder.
+        std::filesystem::current_path(startFolder);
+        FileName[0] = InitialDir[0] = '\0';
     }
 
     // Ends the program, leaving its files; another Start is a first instance again.
@@ -63,10 +69,10 @@ public:
     }
 
     // Starts the program; a non-null previous instance makes it a later instance.
-    static bool Start(HINSTANCE previousInstance = nullptr)
+    static bool Start(HINSTANCE previousInstance = nullptr, const char* commandLine = "")
     {
         Instance = CurrentInstance();
-        bool started = InitInstance(previousInstance, SW_SHOWNORMAL);
+        bool started = InitInstance(previousInstance, commandLine, SW_SHOWNORMAL);
         Pump();
         return started;
     }
@@ -176,6 +182,7 @@ public:
 
     std::string settingsPath;
     std::string helpPath;
+    std::filesystem::path startFolder;
 };
 
 namespace {

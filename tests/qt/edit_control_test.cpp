@@ -388,13 +388,18 @@ TEST_F(EditControl, ScrollFlagZeroShowsTheCaretAndOneLeavesTheView)
     QScrollBar* bar = TextWidgetOf(log)->verticalScrollBar();
     auto end = static_cast<int>(text.size());
 
+    // The view follows when the program next waits, as the message loop does.
+    auto viewWhenIdle = [bar] {
+        QApplication::processEvents();
+        return bar->value();
+    };
     Send(log, EM_SETSEL, 0, Range(end, end));
     ASSERT_GT(bar->maximum(), 0);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(viewWhenIdle(), bar->maximum());
     Send(log, EM_SETSEL, 1, Range(0, 0));
-    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(viewWhenIdle(), bar->maximum());
     Send(log, EM_SETSEL, 0, Range(0, 0));
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(viewWhenIdle(), 0);
 
     // The trim: the first lines go while the view stays at the end of the log.
     Send(log, EM_SETSEL, 0, Range(end, end));
@@ -402,7 +407,7 @@ TEST_F(EditControl, ScrollFlagZeroShowsTheCaretAndOneLeavesTheView)
     Send(log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
     EXPECT_EQ(LineOf(log, 0), "line 3");
     EXPECT_EQ(Send(log, EM_GETLINECOUNT), 58);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(viewWhenIdle(), bar->maximum());
 }
 
 const std::string kLongLines[] = {

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Times the desktop program opening worksheets (bench/open_bench.cpp), offscreen and on an
+# X server (Xvfb), one case a process so that each peak resident size is that case's own.
+# Prints a Markdown table. Measures only; no CI step.
+#
+#   bash bench/open.sh [--bench PATH]
+# Without --bench it builds open_bench in the default preset first.
+set -euo pipefail
+bench=
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --bench) bench=$(realpath "$2"); shift 2 ;;
+    *) sed -n '6,7s/^# *//p' "$0" >&2; exit 2 ;;
+    esac
+done
+cd "$(dirname "$0")/.."
+if [[ -z "$bench" ]]; then
+    bash scripts/install-deps.sh >&2
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target open_bench >/dev/null
+    bench=build/default/bin/open_bench
+fi
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+    [[ -z "$xvfb" ]] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+display=:$(head -n 1 "$work/display")
+
+cases=(BM_OpenWorkload/1000 BM_OpenWorkload/10000 BM_OpenWorkload/100000 BM_OpenDistinctVariables/1000)
+echo "Opening a worksheet, to both panes painted; $(nproc --all) CPUs, $(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')"
+echo
+echo "| worksheet | display | time (ms) | lines/s | peak RSS (MB) |"
+echo "|---|---|---:|---:|---:|"
+for platform in offscreen xcb; do
+    for name in "${cases[@]}"; do
+        if [[ $platform == offscreen ]]; then
+            env QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="^$name\$" --benchmark_format=json >"$work/out.json" 2>/dev/null
+        else
+            env -u QT_QPA_PLATFORM DISPLAY="$display" "$bench" --benchmark_filter="^$name\$" --benchmark_format=json >"$work/out.json" 2>/dev/null
+        fi
+        python3 - "$work/out.json" "$name" "$platform" <<'PY'
+import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
+kind, lines = sys.argv[2].split("/")
+what = f"{int(lines):,} lines of the compare.sh workload" if kind == "BM_OpenWorkload" else f"{int(lines):,} distinct variables (MaxVar 1000)"
+where = "offscreen" if sys.argv[3] == "offscreen" else "Xvfb"
+print(f"| {what} | {where} | {run['real_time']:.0f} | {run['lines/s']:.0f} | {run['peak_MB']:.1f} |")
+PY
+    done
+done

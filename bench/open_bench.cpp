@@ -1,0 +1,138 @@
+// Opening worksheets in the desktop program, as File Open does once its dialog is done:
+// the whole replay through the engine into both panes, the queued reports, and both panes
+// painted, on whichever display Qt has (offscreen, or an X server). Worksheets of the
+// workload that bench/compare.sh runs, by length, and one of distinct variables that all
+// stay in the Variables pane. The peak resident size of the process is reported beside
+// the time: run one case a process (bench/open.sh does) to read it per case.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "engine/front_end.h"
+#include "panes/pane_window.h"
+#include "platform/core/instances.h"
+#include "platform/qt/application.h"
+#include "platform/qt/peers.h"
+#include "shell/desktop.h"
+#include "shell/worksheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The statements of compare.sh: v1 = 1.5, then four statements in turn.
+std::string WorkloadSheet(int64_t lines)
+{
+    const char* cycle[] = {"v2 = v1*2 + 3/v1 - v1^2", "v3 = sqrt(v2*v2+1)", "v4 = sin(v1)+cos(v1)+ln(v1)",
+                           "v1 = v1+0.001"};
+    std::string text = "v1 = 1.5\r\n";
+    for (int64_t i = 1; i < lines; ++i)
+        text += std::string(cycle[(i - 1) % 4]) + "\r\n";
+    return text;
+}
+
+std::string DistinctVariablesSheet(int64_t count)
+{
+    std::string text;
+    for (int64_t i = 0; i < count; ++i)
+        text += "v" + std::to_string(i) + " = " + std::to_string(i) + "/7\r\n";
+    return text;
+}
+
+// Counts the paints of a pane's output log.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QWidget* LogViewport(HWND pane)
+{
+    return static_cast<QPlainTextEdit*>(WidgetOf(OutputLogOf(pane)))->viewport();
+}
+
+void PumpUntilIdle()
+{
+    MSG message;
+    QApplication::processEvents();
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        QApplication::processEvents();
+    }
+}
+
+// The program as WinMain starts it, left running between iterations.
+void StartProgram()
+{
+    static bool started = false;
+    if (started)
+        return;
+    Instance = CurrentInstance();
+    InitInstance(nullptr, "", SW_SHOWNORMAL);
+    PumpUntilIdle();
+    started = true;
+}
+
+void OpenSheet(benchmark::State& state, const std::string& text, WORD maxVar)
+{
+    StartProgram();
+    Settings.MaxVar = maxVar;
+    fs::path file = fs::temp_directory_path() / ("orlimo-open-bench-" + std::to_string(getpid()) + ".olm");
+    std::ofstream(file, std::ios::binary) << text;
+    PaintCounter command, variables;
+    LogViewport(CommandPane)->installEventFilter(&command);
+    LogViewport(VariablesPane)->installEventFilter(&variables);
+    for (auto _ : state) {
+        std::strcpy(FileName, file.c_str());
+        command.paints = variables.paints = 0;
+        OpenWorksheet();
+        while (command.paints == 0 || variables.paints == 0)
+            PumpUntilIdle();
+    }
+    fs::remove(file);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenWorkload(benchmark::State& state)
+{
+    OpenSheet(state, WorkloadSheet(state.range(0)), 100);
+}
+
+void BM_OpenDistinctVariables(benchmark::State& state)
+{
+    OpenSheet(state, DistinctVariablesSheet(state.range(0)), 1000);
+}
+
+BENCHMARK(BM_OpenWorkload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDistinctVariables)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!InitPresentation(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Putting new content in a file's place so that a failure never costs the old content:
+// the bytes go to a new file beside it, reach the disk, and only then does a rename put
+// the new file where the old one was. Used for worksheets and settings files alike.
+#pragma once
+
+#include <string_view>
+
+enum class ReplaceResult {
+    Replaced,
+    NotCreated,  // the new file could not be made, or the old one may not be replaced
+    WriteFailed, // the bytes did not all reach the disk
+};
+
+struct ReplaceOutcome {
+    ReplaceResult result;
+    int error; // errno of the failure; 0 when replaced
+};
+
+// A symbolic link is followed and its target replaced; the old file's permissions are
+// kept (a new file's follow the umask). A file without write permission is not replaced.
+// A device or a pipe is written into as it is: there is no old content to keep, and a
+// rename would put a plain file in its place. On failure nothing else is left behind.
+ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content);

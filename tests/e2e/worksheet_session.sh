@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# A person's session with worksheet files, on a real X server (Xvfb) under a window manager
+# (openbox), typed with xdotool: lines typed, File Save As through the real dialog, "quit";
+# then the program started again with the worksheet on the command line, from another
+# folder, a change saved with File Save, "quit". The saved bytes are checked each time.
+#
+#   bash tests/e2e/worksheet_session.sh PATH-TO-orlimo [SCREENSHOT-FOLDER]
+set -euo pipefail
+
+program=$(realpath "$1")
+shots=${2:-}
+for tool in Xvfb openbox xdotool xprop; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The program in a folder of its own, so that the settings file beside it is this run's.
+mkdir -p "$work/bin" "$work/home" "$work/runtime" "$work/start" "$work/sheets"
+chmod 700 "$work/runtime"
+cp "$program" "$work/bin/orlimo"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+
+fail() {
+    echo "FAILED: $*" >&2
+    [[ ! -s "$work/orlimo.log" ]] || sed "s/^/orlimo: /" "$work/orlimo.log" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+# Its theme is loaded last; a window mapped before that may never be managed. The waits
+# are long: the tests run beside this one keep every CPU busy.
+for _ in $(seq 600); do xprop -root _OB_THEME 2>/dev/null | grep -q = && break; sleep 0.1; done
+xprop -root _OB_THEME | grep -q = || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
+
+# wait_for_title TEXT: the id of the window whose whole title is TEXT, once it is shown.
+# (xdotool's own --sync can miss a window that is mapped while it starts.)
+wait_for_title() {
+    local window
+    for _ in $(seq 600); do
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [[ -n "$window" ]] && { echo "$window"; return; }
+        sleep 0.1
+    done
+    fail "no window titled \"$1\""
+}
+
+# start_program [WORKSHEET]: runs orlimo from the start folder and waits for its frame.
+start_program() {
+    (cd "$work/start" && exec "$work/bin/orlimo" "$@") >>"$work/orlimo.log" 2>&1 &
+    orlimo=$!
+    pids+=("$orlimo")
+}
+
+# A click on the frame's client area makes it the active window, as a person would.
+click_frame() {
+    local window=$1 X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
+}
+
+type_line() {
+    xdotool type --delay 25 "$1"
+    xdotool key Return
+}
+
+wait_for_exit() {
+    local status=0
+    timeout 60 tail --pid="$orlimo" -f /dev/null || fail "orlimo did not end after quit"
+    wait "$orlimo" || status=$?
+    [[ $status -eq 0 ]] || fail "orlimo ended with status $status: $(cat "$work/orlimo.log")"
+}
+
+expect_bytes() {
+    local file=$1 expected=$2
+    [[ -f "$file" ]] || fail "$file was not written"
+    cmp -s "$file" <(printf '%b' "$expected") || fail "$file holds $(od -c "$file" | head -n 20)"
+}
+
+# First session: a new worksheet, two lines, Save As through the dialog, quit.
+start_program
+frame=$(wait_for_title Orlimo)
+click_frame "$frame"
+type_line "rate = 1/3"
+type_line "n = 2^10"
+xdotool key alt+f
+sleep 1
+xdotool key a
+dialog=$(wait_for_title "Save As")
+shot save-as-dialog
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 25 "$work/sheets/work"
+xdotool key Return
+wait_for_title "Orlimo - $work/sheets/work.olm" >/dev/null
+shot saved-as
+type_line "quit"
+wait_for_exit
+first="Pi = 3.14159265358979\r\ne = 2.71828182845905\r\ndeg = 0.0174532925199433\r\nrate = 0.333333333333333\r\nn = 1024\r\n"
+expect_bytes "$work/sheets/work.olm" "$first"
+
+# Second session: the worksheet on the command line, relative to the start folder; every
+# variable is back, and File Save writes to the worksheet itself, not into the start folder.
+start_program ../sheets/work.olm
+frame=$(wait_for_title "Orlimo - work.olm")
+click_frame "$frame"
+shot reopened
+type_line "n = n + 1"
+xdotool key alt+f
+sleep 1
+xdotool key s
+second=${first/n = 1024/n = 1025}
+for _ in $(seq 300); do cmp -s "$work/sheets/work.olm" <(printf '%b' "$second") && break; sleep 0.1; done
+type_line "quit"
+wait_for_exit
+expect_bytes "$work/sheets/work.olm" "$second"
+[[ ! -e "$work/start/work.olm" ]] || fail "Save wrote a stray work.olm into the start folder"
+ls "$work/sheets" | grep -qv '^work.olm$' && fail "stray files beside the worksheet: $(ls "$work/sheets")"
+echo "worksheet session passed"
