@@ -108,6 +108,21 @@ for _ in $(seq 50); do
 done
 ! xdotool search --name '^Orlimo$' >/dev/null || fail "orlimo did not end on exit"
 
+# Opened as a file manager opens a file: the worksheet's type names Orlimo, which gets the
+# file as %f and shows its name.
+chmod 644 "$work/Sheet.OLM"
+as_user gio open "$work/Sheet.OLM"
+sheet=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo - Sheet.OLM$' | head -1) ||
+    fail "opening Sheet.OLM did not start Orlimo with it"
+xdotool windowactivate --sync "$sheet"
+sleep 0.5
+xdotool type --delay 20 'exit'
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --name '^Orlimo' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+
 settings=$home/.config/orlimo/orlimo.ini
 [[ -f $settings ]] || fail "the settings did not go to ~/.config/orlimo/orlimo.ini"
 grep -qx 'SaveLayout=8' "$settings" && grep -qx '\[Window\]' "$settings" || fail "the exit save is not in $settings"
