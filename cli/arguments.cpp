@@ -12,7 +12,7 @@ const char ConsoleUsage[] =
     "usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--echo] [WORKSHEET]\n"
     "Runs each line of standard input as if typed into Orlimo's Command pane and prints\n"
     "what the pane shows: each line's results, then its reports.\n"
-    "  -o KEY=VALUE  sets an option for this run, over orlimo.ini beside the program:\n"
+    "  -o KEY=VALUE  sets an option for this run, over the settings file orlimo.ini:\n"
     "                KEY is MaxInp, MaxOut, DelOut, MaxVar or Case, VALUE 0 to 65535\n"
     "  --save FILE   writes the worksheet to FILE at the end\n"
     "  --echo        prints each input line before its output, as the pane echoes it\n"

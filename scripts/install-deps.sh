@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils
     clang-14 libclang-rt-14-dev
+    desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file
+    dpkg-dev xvfb xauth xdotool openbox dex libglib2.0-bin
 )
 
 missing=()

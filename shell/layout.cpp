@@ -33,7 +33,7 @@ bool ReadPair(const char* key, int* first, int* second)
 
 void WriteText(const char* section, const char* key, const char* text)
 {
-    WritePrivateProfileString(section, key, text, ModulePathWithExt("ini"));
+    WriteSetting(section, key, text);
 }
 
 void WriteNumber(const char* section, const char* key, int value)

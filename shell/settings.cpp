@@ -1,10 +1,20 @@
-// The settings file beside the program: the module path, the settings and help paths made
-// from it, the five options and the layout switch read at start, and the five options
-// written by Configure. The layout, the font and the exit save are left to the layout code.
+// The settings file and the help file: the module path, the paths made from it (beside the
+// program where it can keep them, else the user's configuration folder and the installed
+// data folder), the writes and their one report, the five options and the layout switch
+// read at start, and the five options written by Configure. The layout, the font and the
+// exit save are left to the layout code.
 #include "shell/settings.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/front_end.h"
 #include "platform/core/module.h"
@@ -14,10 +24,16 @@ char ModulePath[ModulePathSize];
 
 namespace {
 
-// ModulePath with an extension in place, kept apart so that ModulePath stays the program's.
-char PathWithExt[ModulePathSize];
+// A path made from ModulePath, kept apart so that ModulePath stays the program's. The chosen
+// files may lie outside the program's folder, so it holds any path.
+char PathWithExt[PATH_MAX];
+// The files of this run, chosen once when the module path is set, so that reading and
+// writing always use the same file.
+std::string SettingsFile;
+std::string HelpFile;
+bool SettingsFailureReported = false;
 // Just after the first "." of the file's name; for a name without one, just after the "."
-// that ModulePathWithExt adds at the path's end.
+// that PathBesideModule adds at the path's end.
 size_t ExtensionPos = 1;
 
 struct OptionKey {
@@ -45,6 +61,68 @@ void FindExtensionPos()
     ExtensionPos = static_cast<size_t>(stemEnd - ModulePath) + 1;
 }
 
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+std::string UserConfigFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return config;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config";
+}
+
+// Beside the program when the file is there or can be made there (a build folder, a
+// portable copy); otherwise, for a program installed in a folder the user cannot write,
+// in the user's own configuration folder.
+std::string ChooseSettingsFile(const std::string& beside)
+{
+    if (beside.empty() || Exists(beside) || access(FolderOf(beside).c_str(), W_OK) == 0)
+        return beside;
+    return UserConfigFolder() + "/orlimo/" + NameOf(beside);
+}
+
+// Beside the program, else where an installation keeps its data: ../share/orlimo/.
+std::string ChooseHelpFile(const std::string& beside)
+{
+    if (beside.empty() || Exists(beside))
+        return beside;
+    return std::filesystem::path(FolderOf(beside) + "/../share/orlimo/" + NameOf(beside)).lexically_normal();
+}
+
+void ChooseFiles()
+{
+    SettingsFile = ChooseSettingsFile(PathBesideModule("ini"));
+    HelpFile = ChooseHelpFile(PathBesideModule("hlp"));
+    SettingsFailureReported = false;
+}
+
+// The folders of a settings file in the user's configuration folder are made as needed,
+// private to the user.
+void MakeFolders(const std::string& folder)
+{
+    if (folder == "/" || folder == "." || Exists(folder))
+        return;
+    MakeFolders(FolderOf(folder));
+    mkdir(folder.c_str(), 0700);
+}
+
 WORD ReadOptionWord(const char* key, int defaultValue, const char* fileName)
 {
     // The profile reader answers an int; the options are 16-bit words, so a larger or
@@ -58,6 +136,7 @@ void InitModulePath()
 {
     GetModuleFileName(nullptr, ModulePath, ModulePathSize);
     FindExtensionPos();
+    ChooseFiles();
 }
 
 void SetModulePath(const char* path)
@@ -65,9 +144,10 @@ void SetModulePath(const char* path)
     std::strncpy(ModulePath, path, ModulePathSize - 1);
     ModulePath[ModulePathSize - 1] = '\0';
     FindExtensionPos();
+    ChooseFiles();
 }
 
-const char* ModulePathWithExt(const char* extension)
+const char* PathBesideModule(const char* extension)
 {
     size_t length = std::strlen(extension);
     // An extension that does not fit whole names no file: a cut one could name the program
@@ -82,6 +162,31 @@ const char* ModulePathWithExt(const char* extension)
     return PathWithExt;
 }
 
+const char* ModulePathWithExt(const char* extension)
+{
+    const std::string* chosen = std::strcmp(extension, "ini") == 0   ? &SettingsFile
+                                : std::strcmp(extension, "hlp") == 0 ? &HelpFile
+                                                                     : nullptr;
+    if (!chosen)
+        return PathBesideModule(extension);
+    // A path too long for the buffer names no file, as a cut one could name another.
+    size_t length = chosen->size() < sizeof PathWithExt ? chosen->size() : 0;
+    std::memcpy(PathWithExt, chosen->data(), length);
+    PathWithExt[length] = '\0';
+    return PathWithExt;
+}
+
+void WriteSetting(const char* section, const char* key, const char* value)
+{
+    const char* fileName = ModulePathWithExt("ini");
+    MakeFolders(FolderOf(fileName));
+    if (WritePrivateProfileString(section, key, value, fileName) || SettingsFailureReported)
+        return;
+    // Once: an exit save that fails fails for every key alike.
+    std::fprintf(stderr, "orlimo: cannot write the settings file %s: %s\n", fileName, std::strerror(errno));
+    SettingsFailureReported = true;
+}
+
 void LoadSettings()
 {
     const char* fileName = ModulePathWithExt("ini");
@@ -92,10 +197,9 @@ void LoadSettings()
 
 void SaveOptions()
 {
-    const char* fileName = ModulePathWithExt("ini");
     for (const OptionKey& option : OptionKeys) {
         char value[8];
         std::snprintf(value, sizeof value, "%u", unsigned{Settings.*option.field});
-        WritePrivateProfileString("Config", option.key, value, fileName);
+        WriteSetting("Config", option.key, value);
     }
 }

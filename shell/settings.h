@@ -1,20 +1,32 @@
-// The settings file beside the program: its path, derived from the module path, and the
-// options read from it at start and written by Configure.
+// The settings file and the help file: their paths, derived from the module path, the
+// writes to the settings file, and the options read from it at start and written by
+// Configure.
 #pragma once
 
 constexpr int ModulePathSize = 256;
 
 extern char ModulePath[ModulePathSize];
 
-// The module path from the running executable's own path.
+// The module path from the running executable's own path; the settings file and the help
+// file of the run are chosen from it.
 void InitModulePath();
 // A given module path: orlimo-cli names the desktop program beside it, so both share one
 // settings file.
 void SetModulePath(const char* path);
 // ModulePath with everything after the first "." of the file's name replaced by extension
 // (appended after a "." where the name has none); the empty text, naming no file, when the
-// result would not fit in ModulePathSize. One buffer, overwritten by each call.
+// result would not fit in ModulePathSize.
+const char* PathBesideModule(const char* extension);
+// The file of the run for an extension. "ini", the settings file: beside the program when
+// it exists there or the program's folder can be written, else orlimo/ under
+// $XDG_CONFIG_HOME (~/.config when that is unset or not absolute). "hlp", the help file:
+// beside the program when it is there, else ../share/orlimo/ from the program's folder.
+// Any other extension: the path beside the program. One buffer, shared with
+// PathBesideModule and overwritten by each call.
 const char* ModulePathWithExt(const char* extension);
+// Writes one key of the settings file, making its folder first when it has none. A failed
+// write leaves the file as it was and is reported once a run on standard error.
+void WriteSetting(const char* section, const char* key, const char* value);
 // The five options of "Config" and the layout switch, each over its current value.
 void LoadSettings();
 // "MaxInp", "MaxOut", "DelOut", "MaxVar" and "Case" in this order, each as "%u".

@@ -33,7 +33,7 @@ public:
     {
         InitModulePath();
         settingsPath = ModulePathWithExt("ini");
-        helpPath = ModulePathWithExt("hlp");
+        helpPath = PathBesideModule("hlp"); // a help file there is the one the program takes
         std::filesystem::remove(settingsPath);
         std::filesystem::remove(helpPath);
         Settings = SettingsRecord{};

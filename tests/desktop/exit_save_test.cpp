@@ -206,4 +206,17 @@ TEST_P(Ending, EndsTheMessageLoopWithTheLayoutSaved)
 
 INSTANTIATE_TEST_SUITE_P(Exit, Ending, testing::ValuesIn(kEndingCases), NamedByDescription<EndingCase>());
 
+// A folder where the settings file should be makes every write of the exit save fail.
+TEST_F(Desktop, ExitSaveThatCannotWriteIsReportedOnceAndTheProgramStillEnds)
+{
+    std::filesystem::create_directory(settingsPath);
+    ASSERT_TRUE(Start());
+    testing::internal::CaptureStderr();
+    CloseAndRunLoop();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(IsWindow(FrameWindow));
+    EXPECT_EQ(errors, "orlimo: cannot write the settings file " + settingsPath + ": Is a directory\n");
+    EXPECT_TRUE(std::filesystem::is_empty(settingsPath));
+}
+
 } // namespace

@@ -1,13 +1,20 @@
 // The settings path made from the module path (dots in folders, names without a dot, paths
-// at the edge of the buffer) and the options read from hand-made settings files, tidy and
-// full of garbage: each option falls back as the profile reader reads its key.
+// at the edge of the buffer), where the settings and help files are chosen and how a failed
+// write is told, and the options read from hand-made settings files, tidy and full of
+// garbage: each option falls back as the profile reader reads its key.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "engine/front_end.h"
 #include "shell/settings.h"
@@ -54,14 +61,14 @@ TEST(ModulePath, SettingsPathReplacesEverythingAfterTheFirstDotOfTheFileName)
 {
     for (const PathCase& c : kPathCases) {
         SetModulePath(c.modulePath.c_str());
-        EXPECT_EQ(ModulePathWithExt(c.extension), c.expected) << c.modulePath;
+        EXPECT_EQ(PathBesideModule(c.extension), c.expected) << c.modulePath;
     }
 }
 
 TEST(ModulePath, ModulePathItselfStaysThePathGiven)
 {
     SetModulePath("/opt/v1.2/orlimo.bin.old");
-    ModulePathWithExt("ini");
+    PathBesideModule("ini");
     ModulePathWithExt("hlp");
     EXPECT_STREQ(ModulePath, "/opt/v1.2/orlimo.bin.old");
 }
@@ -70,7 +77,7 @@ TEST(ModulePath, EachCallOverwritesTheOneResultBuffer)
 {
     SetModulePath("/opt/orlimo");
     const char* settings = ModulePathWithExt("ini");
-    const char* help = ModulePathWithExt("hlp");
+    const char* help = PathBesideModule("hlp");
     EXPECT_EQ(settings, help);
     EXPECT_STREQ(help, "/opt/orlimo.hlp");
 }
@@ -80,7 +87,9 @@ TEST(ModulePath, PathLongerThanTheBufferIsCutToItsLastByte)
     std::string longPath = PathOfLength(300, "orlimo");
     SetModulePath(longPath.c_str());
     EXPECT_EQ(std::string(ModulePath), longPath.substr(0, ModulePathSize - 1));
+    EXPECT_STREQ(PathBesideModule("ini"), "");
     EXPECT_STREQ(ModulePathWithExt("ini"), "");
+    EXPECT_STREQ(ModulePathWithExt("hlp"), "");
 }
 
 TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
@@ -90,8 +99,172 @@ TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
     EXPECT_EQ(std::string(ModulePath), program);
     std::string name = fs::path(program).filename().string();
     std::string stem = name.substr(0, name.find('.'));
-    EXPECT_EQ(std::string(ModulePathWithExt("ini")),
+    EXPECT_EQ(std::string(PathBesideModule("ini")),
               (fs::path(program).parent_path() / (stem + ".ini")).string());
+}
+
+// A fresh folder for the program and one for the user's home; HOME and XDG_CONFIG_HOME as
+// a case sets them, put back afterwards.
+class FileLocation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "orlimo-location-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "usr" / "bin");
+        fs::create_directories(root / "home");
+        savedHome = Saved("HOME");
+        savedConfig = Saved("XDG_CONFIG_HOME");
+        SetEnvironment("HOME", (root / "home").string());
+        SetEnvironment("XDG_CONFIG_HOME", std::nullopt);
+    }
+    void TearDown() override
+    {
+        SetEnvironment("HOME", savedHome);
+        SetEnvironment("XDG_CONFIG_HOME", savedConfig);
+        fs::remove_all(root);
+    }
+    static std::optional<std::string> Saved(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void SetEnvironment(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    static void Make(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path root;
+    std::optional<std::string> savedHome;
+    std::optional<std::string> savedConfig;
+};
+
+struct LocationCase {
+    const char* description;
+    const char* program;                 // under root
+    std::optional<std::string> config;   // XDG_CONFIG_HOME, "@" standing for root
+    std::vector<const char*> files;      // made under root first
+    const char* settings;                // expected, under root
+    const char* help;
+};
+
+// A program folder that does not exist stands for one the user cannot write, even as root.
+const LocationCase kLocationCases[] = {
+    {"BuildFolderKeepsBothBesideTheProgram", "build/bin/orlimo", std::nullopt, {"build/bin/orlimo.hlp"},
+     "build/bin/orlimo.ini", "build/bin/orlimo.hlp"},
+    {"WritableFolderWithoutTheFileStillTakesItBeside", "usr/bin/orlimo", std::nullopt, {},
+     "usr/bin/orlimo.ini", "usr/share/orlimo/orlimo.hlp"},
+    {"InstalledProgramUsesTheConfigFolderInTheHome", "opt/bin/orlimo", std::nullopt, {"opt/share/orlimo/orlimo.hlp"},
+     "home/.config/orlimo/orlimo.ini", "opt/share/orlimo/orlimo.hlp"},
+    {"AbsoluteXdgConfigHomeIsTaken", "opt/bin/orlimo", "@/xdg", {}, "xdg/orlimo/orlimo.ini",
+     "opt/share/orlimo/orlimo.hlp"},
+    {"RelativeXdgConfigHomeIsPassedOver", "opt/bin/orlimo", "xdg", {}, "home/.config/orlimo/orlimo.ini",
+     "opt/share/orlimo/orlimo.hlp"},
+    {"EmptyXdgConfigHomeIsPassedOver", "opt/bin/orlimo", "", {}, "home/.config/orlimo/orlimo.ini",
+     "opt/share/orlimo/orlimo.hlp"},
+    {"SettingsFileBesideAProgramInAReadOnlyFolderIsKept", "ro/bin/orlimo", std::nullopt, {"ro/bin/orlimo.ini"},
+     "ro/bin/orlimo.ini", "ro/share/orlimo/orlimo.hlp"},
+    {"NamesComeFromTheProgramsName", "opt/bin/orlimo.bin", "@/xdg", {}, "xdg/orlimo/orlimo.ini",
+     "opt/share/orlimo/orlimo.hlp"},
+};
+
+TEST_F(FileLocation, SettingsAndHelpFilesAreBesideTheProgramWhereItCanKeepThemElseInstalledPlaces)
+{
+    for (const LocationCase& c : kLocationCases) {
+        SCOPED_TRACE(c.description);
+        for (const char* file : c.files)
+            Make(root / file, "");
+        if (fs::exists(root / "ro" / "bin"))
+            fs::permissions(root / "ro" / "bin", fs::perms::owner_read | fs::perms::owner_exec);
+        std::optional<std::string> config = c.config;
+        if (config && config->starts_with("@"))
+            config = root.string() + config->substr(1);
+        SetEnvironment("XDG_CONFIG_HOME", config);
+        SetModulePath((root / c.program).c_str());
+        EXPECT_EQ(std::string(ModulePathWithExt("ini")), (root / c.settings).string());
+        EXPECT_EQ(std::string(ModulePathWithExt("hlp")), (root / c.help).string());
+        if (fs::exists(root / "ro" / "bin"))
+            fs::permissions(root / "ro" / "bin", fs::perms::owner_all);
+    }
+}
+
+TEST_F(FileLocation, FilesAreChosenOnceSoReadingAndWritingUseTheSameOne)
+{
+    SetModulePath((root / "opt" / "bin" / "orlimo").c_str());
+    Make(root / "opt" / "bin" / "orlimo.ini", "[Config]\nMaxVar=1\n");
+    Make(root / "opt" / "bin" / "orlimo.hlp", "");
+    EXPECT_EQ(std::string(ModulePathWithExt("ini")), (root / "home/.config/orlimo/orlimo.ini").string());
+    EXPECT_EQ(std::string(ModulePathWithExt("hlp")), (root / "opt/share/orlimo/orlimo.hlp").string());
+    Settings = SettingsRecord{};
+    LoadSettings();
+    EXPECT_EQ(Settings.MaxVar, 100);
+}
+
+TEST_F(FileLocation, FirstWriteMakesTheConfigFolderPrivateToTheUser)
+{
+    SetModulePath((root / "opt" / "bin" / "orlimo").c_str());
+    WriteSetting("Config", "MaxVar", "7");
+    WriteSetting("Window", "Size", "10 20");
+    fs::path file = root / "home" / ".config" / "orlimo" / "orlimo.ini";
+    EXPECT_EQ(Read(file), "[Config]\nMaxVar=7\n[Window]\nSize=10 20\n");
+    struct stat status {};
+    ASSERT_EQ(stat(file.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    Settings = SettingsRecord{};
+    LoadSettings();
+    EXPECT_EQ(Settings.MaxVar, 7);
+}
+
+TEST_F(FileLocation, WriteIntoAFolderThatCannotBeMadeIsReportedOnceAndTheRunGoesOn)
+{
+    Make(root / "plain-file", "");
+    SetEnvironment("XDG_CONFIG_HOME", (root / "plain-file").string());
+    SetModulePath((root / "opt" / "bin" / "orlimo").c_str());
+    testing::internal::CaptureStderr();
+    WriteSetting("Config", "SaveLayout", "8");
+    WriteSetting("Window", "Pos", "1 2");
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "orlimo: cannot write the settings file " + (root / "plain-file/orlimo/orlimo.ini").string() +
+                          ": Not a directory\n");
+}
+
+TEST_F(FileLocation, FullDiskLeavesTheOldFileAsItWasAndIsReportedOnce)
+{
+    fs::path file = root / "usr" / "bin" / "orlimo.ini";
+    std::string old = "[Config]\nMaxVar=9\n" + std::string(200, ';') + "\n";
+    Make(file, old);
+    SetModulePath((root / "usr" / "bin" / "orlimo").c_str());
+    // A file size limit fails the writes as a full disk does, for root as for anyone; it
+    // leaves room for the report in the file that captures standard error.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 160;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    WriteSetting("Config", "MaxVar", "10");
+    WriteSetting("Config", "Case", "0");
+    std::string errors = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(errors, "orlimo: cannot write the settings file " + file.string() + ": File too large\n");
+    EXPECT_EQ(Read(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
 using SettingsWords = std::array<WORD, 6>;
