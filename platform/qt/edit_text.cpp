@@ -85,6 +85,7 @@ public:
     }
     ~HeldEdit() override { HeldEdits.erase(owner); }
     QTextCursor selection; // follows the document's changes as the widget's own does
+    int changes = 0;
 
 private:
     const QPlainTextEdit* owner;
@@ -135,6 +136,20 @@ void ForgetChangedLayouts(QPlainTextEdit* text, int from, int to)
     QTextDocument* document = text->document();
     for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
         block.clearLayout();
+}
+
+// Qt frees the text that changes replaced only when an edit ends: a long run is held as
+// edits of this many changes each, so that memory stays flat however long the run.
+constexpr int ChangesInOneEdit = 1000;
+
+void ReclaimAfterManyChanges(QPlainTextEdit* text, HeldEdit& held)
+{
+    if (++held.changes < ChangesInOneEdit)
+        return;
+    held.changes = 0;
+    QTextCursor edit(text->document());
+    edit.endEditBlock();
+    edit.beginEditBlock();
 }
 
 constexpr char CaretToShow[] = "orlimoCaretToShow";
@@ -322,5 +337,6 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
         int from = held->selection.selectionStart();
         held->selection.insertText(text);
         ForgetChangedLayouts(edit.text, from, held->selection.position());
+        ReclaimAfterManyChanges(edit.text, *held);
     });
 }

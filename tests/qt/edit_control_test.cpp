@@ -512,6 +512,15 @@ TEST_F(EditControl, AWrappingLogAnswersAsLaidOutNowWhileTheProgramWritesWithoutW
     sameAsFresh("replaced");
     MoveWindow(log, 0, 0, 160, 200, TRUE);
     sameAsFresh("narrowed");
+    // A long run, as long as a worksheet's, trimmed as the Command pane trims.
+    for (int line = 0; line < 1200; ++line) {
+        Append(log, (line % 7 == 0 ? longLine : "line " + std::to_string(line)) + "\r\n");
+        if (Send(log, EM_GETLINECOUNT) > 40) {
+            Send(log, EM_SETSEL, 1, Range(0, static_cast<int>(Send(log, EM_LINEINDEX, 5))));
+            Send(log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+        }
+    }
+    sameAsFresh("after a long run");
 
     // The selection the program made is the one that the Edit commands find.
     Send(log, EM_SETSEL, 0, Range(0, 4));
