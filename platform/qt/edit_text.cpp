@@ -82,10 +82,15 @@ public:
     explicit HeldEdit(QPlainTextEdit* widget) : QObject(widget), selection(widget->textCursor()), owner(widget)
     {
         HeldEdits[owner] = this;
+        // Qt drops layouts (for a new width, at the end of an edit) only with one of these.
+        QAbstractTextDocumentLayout* layout = widget->document()->documentLayout();
+        connect(layout, &QAbstractTextDocumentLayout::update, this, [this] { allLaidOut = false; });
+        connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { allLaidOut = false; });
     }
     ~HeldEdit() override { HeldEdits.erase(owner); }
     QTextCursor selection; // follows the document's changes as the widget's own does
     int changes = 0;
+    bool allLaidOut = false; // every block since it was last counted, each change laid out at once
 
 private:
     const QPlainTextEdit* owner;
@@ -130,12 +135,27 @@ void ShowHeldSelection(QPlainTextEdit* text)
 }
 
 // Inside a held edit Qt keeps the old layout of a changed block until the edit ends; it is
-// dropped here, so that counting lays the block out again from its new text.
-void ForgetChangedLayouts(QPlainTextEdit* text, int from, int to)
+// dropped here, so that counting lays the block out again from its new text. Once all is
+// laid out for counting, a changed block is laid out at once and the rest need no look.
+void ForgetChangedLayouts(QPlainTextEdit* text, const HeldEdit& held, int from, int to)
 {
     QTextDocument* document = text->document();
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
         block.clearLayout();
+        if (held.allLaidOut && Wraps(text))
+            layout->ensureBlockLayout(block);
+    }
+}
+
+void LayOutForCounting(QPlainTextEdit* text)
+{
+    HeldEdit* held = HeldEditOf(text);
+    if (held && held->allLaidOut)
+        return;
+    LayOutAll(text);
+    if (held)
+        held->allLaidOut = true;
 }
 
 // Qt frees the text that changes replaced only when an edit ends: a long run is held as
@@ -238,7 +258,7 @@ int LineCountOf(const EditWidget& edit)
         return 1;
     if (!Wraps(edit.text))
         return edit.text->document()->blockCount();
-    LayOutAll(edit.text);
+    LayOutForCounting(edit.text);
     return edit.text->document()->lineCount();
 }
 
@@ -262,7 +282,7 @@ EditLine LineHolding(const EditWidget& edit, int index)
     int position = PositionOfIndex(document, index);
     if (!Wraps(edit.text))
         return LineOfWholeBlock(document->findBlock(position));
-    LayOutAll(edit.text);
+    LayOutForCounting(edit.text);
     QTextBlock block = document->findBlock(position);
     return LineOfBlock(block, block.layout()->lineForTextPosition(position - block.position()).lineNumber());
 }
@@ -336,7 +356,7 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
         }
         int from = held->selection.selectionStart();
         held->selection.insertText(text);
-        ForgetChangedLayouts(edit.text, from, held->selection.position());
+        ForgetChangedLayouts(edit.text, *held, from, held->selection.position());
         ReclaimAfterManyChanges(edit.text, *held);
     });
 }

@@ -521,6 +521,13 @@ TEST_F(EditControl, AWrappingLogAnswersAsLaidOutNowWhileTheProgramWritesWithoutW
         }
     }
     sameAsFresh("after a long run");
+    // A new width with the wrapped line far above the lines that Qt lays out by itself.
+    Append(log, longLine + "\r\n");
+    for (int line = 0; line < 40; ++line)
+        Append(log, "short\r\n");
+    Send(log, EM_GETLINECOUNT);
+    MoveWindow(log, 0, 0, 300, 200, TRUE);
+    sameAsFresh("widened below a wrapped line");
 
     // The selection the program made is the one that the Edit commands find.
     Send(log, EM_SETSEL, 0, Range(0, 4));
