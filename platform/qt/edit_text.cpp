@@ -1,6 +1,7 @@
 // Counting in an edit control's widget: Qt counts a line break as one position, the
 // program as the two characters "\r\n"; a block that Qt wraps at the widget's width is
-// several lines, laid out here when Qt has not laid it out yet.
+// several lines, laid out here when Qt has not laid it out yet. The program's writes to a
+// log are held until it next waits, and shown then.
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
