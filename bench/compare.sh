@@ -28,21 +28,7 @@ for number in "$runs" "$lines" "$qalc_lines"; do
 done
 cd "$(dirname "$0")/.."
 
-install_missing() {
-    local missing=() package status
-    for package in "$@"; do
-        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-        [[ "$status" == "install ok installed" ]] || missing+=("$package")
-    done
-    [[ ${#missing[@]} -eq 0 ]] && return 0
-    local as_root=()
-    [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-    echo "Installing: ${missing[*]}" >&2
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-}
-
-install_missing bc apcalc qalc python3 time
+bash scripts/install-deps.sh bc apcalc qalc python3 time >&2
 if [[ -z "$cli" ]]; then
     bash scripts/install-deps.sh >&2
     cmake --preset default >/dev/null

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing, benchmarking and fuzzing need,
-# only those that are missing. Runs apt-get as root, or through sudo otherwise.
+# Installs the Debian packages that building, testing, benchmarking and fuzzing need, or
+# the packages named as arguments (the benchmarks' peers), only those that are missing.
+# Runs apt-get as root, or through sudo otherwise.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[[ ${#packages[@]} -gt 0 ]] || packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev
@@ -11,7 +13,7 @@ packages=(
     xvfb xauth openbox xdotool x11-utils
     clang-14 libclang-rt-14-dev
     desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file
-    dpkg-dev xvfb xauth xdotool openbox dex libglib2.0-bin
+    dpkg-dev dex libglib2.0-bin
 )
 
 missing=()
