@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/dialogs.h"
 #include "platform/qt/fonts.h"
@@ -15,10 +14,7 @@
 
 namespace {
 
-constexpr LONG ButtonKind = 0x000F;
 constexpr WPARAM SpaceKey = 0x20;
-
-std::unordered_map<HWND, HFONT> Fonts;
 
 QAbstractButton* ButtonOf(HWND window)
 {
@@ -33,10 +29,10 @@ void SetButtonText(QAbstractButton* button, const char* text)
 
 QAbstractButton* MakeButton(QWidget* container, LONG style)
 {
-    if ((style & ButtonKind) == BS_AUTOCHECKBOX)
+    if ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX)
         return new QCheckBox(container);
     auto* push = new QPushButton(container);
-    push->setDefault((style & ButtonKind) == BS_DEFPUSHBUTTON);
+    push->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     return push;
 }
 
@@ -44,7 +40,6 @@ LRESULT CreateButton(HWND window, const CREATESTRUCT* create)
 {
     QAbstractButton* button = MakeButton(ContainerOf(create->hwndParent), create->style);
     SetButtonText(button, create->lpszName);
-    button->setFont(QtFontOf(StockSystemFont()));
     button->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
     button->setVisible(create->style & WS_VISIBLE);
     QObject::connect(button, &QAbstractButton::clicked, [window] {
@@ -52,14 +47,8 @@ LRESULT CreateButton(HWND window, const CREATESTRUCT* create)
         PostMessage(GetParent(window), WM_COMMAND, command, reinterpret_cast<LPARAM>(window));
     });
     AttachWidget(window, button);
-    Fonts[window] = StockSystemFont();
+    SetControlFont(window, button, StockSystemFont());
     return 0;
-}
-
-void SetFont(HWND window, QAbstractButton* button, HFONT font)
-{
-    Fonts[window] = font;
-    button->setFont(QtFontOf(font));
 }
 
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -70,10 +59,10 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!button)
         return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY:  Fonts.erase(window); return 0;
+    case WM_DESTROY:  ForgetControlFont(window); return 0;
     case WM_SETTEXT:  SetButtonText(button, reinterpret_cast<const char*>(lParam)); break;
-    case WM_SETFONT:  SetFont(window, button, reinterpret_cast<HFONT>(wParam)); return 0;
-    case WM_GETFONT:  return reinterpret_cast<LRESULT>(Fonts[window]);
+    case WM_SETFONT:  SetControlFont(window, button, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT:  return reinterpret_cast<LRESULT>(ControlFontOf(window));
     case BM_GETCHECK: return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK: button->setChecked(wParam == BST_CHECKED); return 0;
     case WM_KEYUP:    if (wParam == SpaceKey) button->click(); return 0;

@@ -85,8 +85,7 @@ Qt::WindowFlags WindowFlagsOf(LONG style)
 // The dialog's place is its client area's, from the owner's client area.
 LRESULT CreateDialogWidget(HWND dialog, const CREATESTRUCT* create)
 {
-    QWidget* ownerWidget = WidgetOf(create->hwndParent);
-    auto* widget = new DialogWidget(dialog, ownerWidget ? ownerWidget->window() : nullptr, WindowFlagsOf(create->style));
+    auto* widget = new DialogWidget(dialog, TopLevelWidgetOf(create->hwndParent), WindowFlagsOf(create->style));
     widget->setWindowModality(Qt::WindowModal);
     widget->setWindowTitle(TextFromWindows1252(create->lpszName ? create->lpszName : ""));
     widget->setFont(QtFontOf(StockSystemFont()));

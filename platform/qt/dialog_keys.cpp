@@ -10,6 +10,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/qt/dialog_box.h"
+#include "platform/qt/focus.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
 
@@ -17,21 +18,12 @@ namespace {
 
 using Controls = std::vector<DialogControl>;
 
-constexpr LONG ButtonKind = 0x000F;
-
-bool IsWithin(HWND window, HWND ancestor)
-{
-    for (; window; window = GetParent(window))
-        if (window == ancestor)
-            return true;
-    return false;
-}
 
 bool IsClass(const DialogControl& control, const char* name) { return std::strcmp(control.className, name) == 0; }
 
 bool IsPushButton(const DialogControl& control)
 {
-    LONG kind = control.style & ButtonKind;
+    LONG kind = control.style & BS_TYPEMASK;
     return IsClass(control, "Button") && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
 }
 
@@ -88,7 +80,7 @@ void PressEnter(HWND dialog, const Controls& controls)
         return;
     }
     for (const DialogControl& control : controls)
-        if (IsClass(control, "Button") && (control.style & ButtonKind) == BS_DEFPUSHBUTTON) {
+        if (IsClass(control, "Button") && (control.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             SendCommand(dialog, GetDlgCtrlID(control.window), control.window);
             return;
         }

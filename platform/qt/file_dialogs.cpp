@@ -123,8 +123,7 @@ bool CopyFitting(const QByteArray& text, char* buffer, UINT size)
 
 BOOL RunFileDialog(OPENFILENAME* record, bool save)
 {
-    QWidget* owner = WidgetOf(record->hwndOwner);
-    FileDialog dialog(owner ? owner->window() : nullptr, *record);
+    FileDialog dialog(TopLevelWidgetOf(record->hwndOwner), *record);
     SetUp(dialog, *record, save);
     if (RunModalDialog(&dialog, record->hwndOwner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return FALSE;

@@ -19,14 +19,6 @@ HWND PendingFocus = nullptr;
 // A focus that the program gives is its own choice, also where it activates an MDI child.
 bool GivingFocus = false;
 
-bool IsWithin(HWND window, HWND ancestor)
-{
-    for (; window; window = GetParent(window))
-        if (window == ancestor)
-            return true;
-    return false;
-}
-
 // Only a window's own widget counts: the focus moving inside a widget is no news.
 HWND WindowOfOwnWidget(QObject* object)
 {
@@ -37,11 +29,10 @@ HWND WindowOfOwnWidget(QObject* object)
 // Runs the program's own focus change: a child it activates on the way is its choice.
 void GiveFocus(const std::function<void()>& change)
 {
-    bool outer = !GivingFocus;
+    bool wasGiving = GivingFocus;
     GivingFocus = true;
     change();
-    if (outer)
-        GivingFocus = false;
+    GivingFocus = wasGiving;
 }
 
 void RestoreFocusWithin(HWND restored, HWND focus)
@@ -53,6 +44,14 @@ void RestoreFocusWithin(HWND restored, HWND focus)
 }
 
 } // namespace
+
+bool IsWithin(HWND window, HWND ancestor)
+{
+    for (; window; window = GetParent(window))
+        if (window == ancestor)
+            return true;
+    return false;
+}
 
 bool HandleFocusEvent(QObject* watched, QEvent* event)
 {

@@ -18,3 +18,5 @@ void ChangeKeepingFocus(HWND child, const std::function<void()>& change);
 // A child that becomes active other than through the program's own focus change gets the
 // focus, and its WM_SETFOCUS passes it on.
 void FocusActivatedChild(HWND child);
+// Whether the window is the ancestor or lies inside it.
+bool IsWithin(HWND window, HWND ancestor);

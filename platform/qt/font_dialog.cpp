@@ -27,8 +27,7 @@ BOOL ChooseFont(CHOOSEFONT* choose)
 {
     if (!choose || !choose->lpLogFont)
         return FALSE;
-    QWidget* owner = WidgetOf(choose->hwndOwner);
-    QFontDialog dialog(owner ? owner->window() : nullptr);
+    QFontDialog dialog(TopLevelWidgetOf(choose->hwndOwner));
     dialog.setOption(QFontDialog::MonospacedFonts, choose->Flags & CF_FIXEDPITCHONLY);
     // The family list follows the option only once a current font is set.
     dialog.setCurrentFont(choose->Flags & CF_INITTOLOGFONTSTRUCT ? OpeningFontOf(*choose->lpLogFont) : dialog.font());

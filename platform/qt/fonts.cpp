@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/qt/windows1252.h"
 
@@ -82,6 +83,8 @@ QString FaceOf(const QFontInfo& info)
 
 bool IsStock(HGDIOBJ object) { return NumberOf(object) == StockHandle || NumberOf(object) == SystemHandle; }
 
+std::unordered_map<HWND, HFONT> ControlFonts;
+
 } // namespace
 
 LOGFONT LogFontOf(const QFont& font)
@@ -103,6 +106,20 @@ QFont QtFontOf(const LOGFONT& log)
 
 HFONT StockFixedFont() { return reinterpret_cast<HFONT>(StockHandle); }
 HFONT StockSystemFont() { return reinterpret_cast<HFONT>(SystemHandle); }
+
+void SetControlFont(HWND window, QWidget* widget, HFONT font)
+{
+    ControlFonts[window] = font;
+    widget->setFont(QtFontOf(font));
+}
+
+HFONT ControlFontOf(HWND window)
+{
+    auto found = ControlFonts.find(window);
+    return found == ControlFonts.end() ? nullptr : found->second;
+}
+
+void ForgetControlFont(HWND window) { ControlFonts.erase(window); }
 
 QFont QtFontOf(HFONT font)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QWidget>
 
 #include "platform/gdi.h"
 
@@ -13,3 +14,7 @@ LOGFONT LogFontOf(const QFont& font);
 HFONT StockFixedFont();
 // The system font: the desktop's own font, in which dialogs and their controls are drawn.
 HFONT StockSystemFont();
+// The font a Button or Static control draws in, kept for its WM_GETFONT.
+void SetControlFont(HWND window, QWidget* widget, HFONT font);
+HFONT ControlFontOf(HWND window);
+void ForgetControlFont(HWND window);

@@ -22,9 +22,8 @@ QMessageBox::Icon IconOf(UINT type)
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
-    QWidget* ownerWidget = WidgetOf(owner);
     QMessageBox box(IconOf(type), TextFromWindows1252(caption ? caption : "Error"), TextFromWindows1252(text),
-                    QMessageBox::Ok, ownerWidget ? ownerWidget->window() : nullptr);
+                    QMessageBox::Ok, TopLevelWidgetOf(owner));
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon()); // a button is its word alone, whatever the desktop's theme
     RunModalDialog(&box, owner);

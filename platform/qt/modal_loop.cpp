@@ -22,8 +22,8 @@ void RunModalLoop(const bool& finished, HWND dialog)
 
 void ReturnToOwner(HWND owner, HWND focus)
 {
-    if (QWidget* ownerWidget = WidgetOf(owner))
-        ownerWidget->window()->activateWindow();
+    if (QWidget* ownerWindow = TopLevelWidgetOf(owner))
+        ownerWindow->activateWindow();
     if (focus && IsWindow(focus))
         SetFocus(focus);
 }

@@ -16,6 +16,12 @@ QWidget* WidgetOf(HWND window)
     return static_cast<QWidget*>(GetWindowPeer(window));
 }
 
+QWidget* TopLevelWidgetOf(HWND window)
+{
+    QWidget* widget = WidgetOf(window);
+    return widget ? widget->window() : nullptr;
+}
+
 void AttachWidget(HWND window, QWidget* widget)
 {
     SetWindowPeer(window, widget);

@@ -7,6 +7,8 @@
 #include "platform/core/types.h"
 
 QWidget* WidgetOf(HWND window);
+// The top-level widget of the window's widget, where its boxes and dialogs belong; null for none.
+QWidget* TopLevelWidgetOf(HWND window);
 void AttachWidget(HWND window, QWidget* widget);
 // The window that the widget, or the nearest of its parents, presents; null for none.
 HWND WindowOf(const QObject* object);

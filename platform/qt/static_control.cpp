@@ -83,25 +83,16 @@ private:
     LONG kind_;
 };
 
-std::unordered_map<HWND, HFONT> Fonts;
-
 LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
 {
     auto* widget = new StaticWidget(window, create->style, ContainerOf(create->hwndParent));
     bool icon = (create->style & StaticKind) == SS_ICON;
     widget->setGeometry(create->x, create->y, icon ? IconSize : std::max(create->cx, 0),
                         icon ? IconSize : std::max(create->cy, 0));
-    widget->setFont(QtFontOf(StockSystemFont()));
     widget->setVisible(create->style & WS_VISIBLE);
     AttachWidget(window, widget);
-    Fonts[window] = StockSystemFont();
+    SetControlFont(window, widget, StockSystemFont());
     return 0;
-}
-
-void SetFont(HWND window, QWidget* widget, HFONT font)
-{
-    Fonts[window] = font;
-    widget->setFont(QtFontOf(font));
 }
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -112,10 +103,10 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!widget)
         return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY: Fonts.erase(window); return 0;
+    case WM_DESTROY: ForgetControlFont(window); return 0;
     case WM_SETTEXT: widget->update(); break;
-    case WM_SETFONT: SetFont(window, widget, reinterpret_cast<HFONT>(wParam)); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(Fonts[window]);
+    case WM_SETFONT: SetControlFont(window, widget, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFontOf(window));
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
