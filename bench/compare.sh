@@ -30,9 +30,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh bc apcalc qalc python3 time >&2
 if [[ -z "$cli" ]]; then
-    bash scripts/install-deps.sh >&2
-    cmake --preset default >/dev/null
-    cmake --build --preset default --target orlimo-cli >/dev/null
+    bash scripts/build.sh default orlimo-cli >&2
     cli=build/default/bin/orlimo-cli
 fi
 

@@ -15,9 +15,7 @@ while [[ $# -gt 0 ]]; do
 done
 cd "$(dirname "$0")/.."
 if [[ -z "$bench" ]]; then
-    bash scripts/install-deps.sh >&2
-    cmake --preset default >/dev/null
-    cmake --build --preset default --target open_bench >/dev/null
+    bash scripts/build.sh default open_bench >&2
     bench=build/default/bin/open_bench
 fi
 

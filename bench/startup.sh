@@ -29,9 +29,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh xvfb xauth python3 python3-xlib speedcrunch >&2
 if [[ -z "$program" ]]; then
-    bash scripts/install-deps.sh >&2
-    cmake --preset default >/dev/null
-    cmake --build --preset default --target orlimo >/dev/null
+    bash scripts/build.sh default orlimo >&2
     program=$PWD/build/default/bin/orlimo
 fi
 probe=$PWD/bench/startup_probe.py

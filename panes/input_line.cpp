@@ -121,24 +121,20 @@ LRESULT CALLBACK InputLineProc(HWND input, UINT message, WPARAM wParam, LPARAM l
     return CallWindowProc(InputLineBaseProc, input, message, wParam, lParam);
 }
 
-bool LineIsRunning()
+bool WaitsForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return LineRunning;
-}
-
-void WaitForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+    if (!LineRunning)
+        return false;
     Waiting.push_back({window, message, wParam, lParam});
+    return true;
 }
 
 // A message box inside a running line dispatches queued messages; a pane key among them
 // waits for the running line, which owns InputBuffer and the parse position until then.
 void HandlePaneKey(HWND pane, WPARAM key)
 {
-    if (LineRunning) {
-        WaitForTheLine(pane, WM_USER, key, 0);
+    if (WaitsForTheLine(pane, WM_USER, key, 0))
         return;
-    }
     switch (key) {
     case EnterKey: EnterPressed(pane); break;
     case EscKey:   EmptyInputLine(pane); break;

@@ -73,10 +73,8 @@ bool ChangesPanesOrVariables(WPARAM command)
 
 void FrameCommand(HWND frame, WPARAM command)
 {
-    if (LineIsRunning() && ChangesPanesOrVariables(command)) {
-        WaitForTheLine(frame, WM_COMMAND, command, 0);
+    if (ChangesPanesOrVariables(command) && WaitsForTheLine(frame, WM_COMMAND, command, 0))
         return;
-    }
     switch (command) {
     case WM_MDITILE:
     case WM_MDICASCADE:
@@ -145,10 +143,8 @@ LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLEAR:         SendToBothPanes(message, wParam, lParam); return 0;
     case WM_DESTROY:       DestroyFrame(frame); return 0;
     case WM_CLOSE: // closing destroys the panes
-        if (LineIsRunning()) {
-            WaitForTheLine(frame, message, wParam, lParam);
+        if (WaitsForTheLine(frame, message, wParam, lParam))
             return 0;
-        }
         break;
     }
     return DefFrameProc(frame, MdiClient, message, wParam, lParam);

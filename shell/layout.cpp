@@ -31,23 +31,18 @@ bool ReadPair(const char* key, int* first, int* second)
     return true;
 }
 
-void WriteText(const char* section, const char* key, const char* text)
-{
-    WriteSetting(section, key, text);
-}
-
 void WriteNumber(const char* section, const char* key, int value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
-    WriteText(section, key, text);
+    WriteSetting(section, key, text);
 }
 
 void WritePair(const char* key, int first, int second)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%d %d", first, second);
-    WriteText("Window", key, text);
+    WriteSetting("Window", key, text);
 }
 
 RECT WindowRectOf(HWND window)
@@ -77,7 +72,7 @@ void SaveFont()
 {
     LOGFONT font{};
     GetObject(CurrentFont, sizeof font, &font);
-    WriteText("Config", "FontFace", font.lfFaceName);
+    WriteSetting("Config", "FontFace", font.lfFaceName);
     WriteNumber("Config", "FontSize", font.lfHeight);
     WriteNumber("Config", "FontStyle", (font.lfItalic ? ItalicStyle : 0) + (font.lfWeight > 400 ? BoldStyle : 0));
 }
