@@ -13,6 +13,7 @@ if dpkg-query -W -f='${Status}' orlimo 2>/dev/null | grep -q 'ok installed'; the
 fi
 
 fail() { echo "FAIL: $*"; exit 1; }
+source scripts/x-display.sh
 
 bash scripts/build.sh default
 rm -f build/default/orlimo_*.deb
@@ -74,20 +75,8 @@ as_user gio mime application/x-orlimo-worksheet | grep -q "^Default application.
 [[ $(as_user orlimo-cli --version) == "orlimo-cli (Orlimo) $version" ]] || fail "orlimo-cli --version does not say $version"
 [[ $(printf '1+1\n' | as_user orlimo-cli) == "ans = 2" ]] || fail "orlimo-cli does not answer 1+1"
 
-# Xvfb writes the number of the free display it took to the file given as descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    sleep 0.2
-done
-number=$(head -1 "$work/display")
-[[ -n $number ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$number
-openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-
-sleep 1
+start_xvfb "$work" 1024x768x24
+start_openbox "$work"
 as_user dex /usr/share/applications/orlimo.desktop &
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo$' | head -1) || fail "the desktop entry started no Orlimo window"
 xdotool windowactivate --sync "$window"

@@ -6,6 +6,7 @@
 #
 #   bash tests/e2e/worksheet_session.sh PATH-TO-orlimo [SCREENSHOT-FOLDER]
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/x-display.sh"
 
 program=$(realpath "$1")
 shots=${2:-}
@@ -35,17 +36,10 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# Its theme is loaded last; a window mapped before that may never be managed. The waits
-# are long: the tests run beside this one keep every CPU busy.
-for _ in $(seq 600); do xprop -root _OB_THEME 2>/dev/null | grep -q = && break; sleep 0.1; done
-xprop -root _OB_THEME | grep -q = || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_xvfb "$work" 1024x768x24
+pids+=("$xvfb_pid")
+start_openbox "$work"
+pids+=("$openbox_pid")
 
 shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
 
