@@ -11,7 +11,7 @@ packages=("$@")
     libedit-dev
     qt6-base-dev fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils
-    clang-14 libclang-rt-14-dev
+    clang libclang-rt-dev
     desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file
     dpkg-dev dex libglib2.0-bin
 )
@@ -27,4 +27,4 @@ as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
