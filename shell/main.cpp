@@ -40,5 +40,7 @@ int main(int argc, char** argv)
 {
     if (!InitPresentation(argc, argv))
         return RunConsoleInstead(argv);
-    return WinMain(CurrentInstance(), FindPreviousInstance("orlimo"), CommandLineOf(argc, argv).c_str(), SW_SHOWNORMAL);
+    int status = WinMain(CurrentInstance(), FindPreviousInstance("orlimo"), CommandLineOf(argc, argv).c_str(), SW_SHOWNORMAL);
+    EndPresentation();
+    return status;
 }

@@ -54,3 +54,9 @@ bool InitPresentation(int& argc, char** argv)
     RegisterDialogClass();
     return true;
 }
+
+void EndPresentation()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete qApp;
+}

@@ -11,5 +11,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (!InitPresentation(argc, argv))
         return 1;
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+    EndPresentation();
+    return status;
 }
