@@ -58,5 +58,8 @@ bool InitPresentation(int& argc, char** argv)
 void EndPresentation()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What no window owns goes too: the loaded menus, a help viewer still open.
+    while (!QApplication::topLevelWidgets().isEmpty())
+        delete QApplication::topLevelWidgets().constFirst();
     delete qApp;
 }

@@ -96,6 +96,9 @@ bool IsForOurWindow(QObject* watched)
 }
 
 class InputFilter : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -118,7 +121,7 @@ protected:
 
 void InstallInputFilter()
 {
-    qApp->installEventFilter(new InputFilter);
+    qApp->installEventFilter(new InputFilter(qApp));
 }
 
 const QKeyEvent* CurrentKeyEvent()
