@@ -134,5 +134,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    EndPresentation();
     return 0;
 }

@@ -17,5 +17,7 @@ int main(int argc, char** argv)
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+    DestroyTestFrame();
+    EndPresentation();
     return 0;
 }

@@ -23,10 +23,12 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 1;
-    if (InitPresentation(argc, argv))
+    if (InitPresentation(argc, argv)) {
         result = RUN_ALL_TESTS();
-    else
+        EndPresentation();
+    } else {
         std::fprintf(stderr, "no presentation on %s\n", display.name.c_str());
+    }
     StopWindowManagerDisplay(&display);
     return result;
 }
