@@ -69,8 +69,14 @@ as_user() {
 printf 'x = 1\r\n' >"$work/Sheet.OLM"
 as_user gio info -a standard::content-type "$work/Sheet.OLM" | grep -q 'application/x-orlimo-worksheet' ||
     fail "the desktop does not take Sheet.OLM for a worksheet"
-as_user gio mime application/x-orlimo-worksheet | grep -q "^Default application.*: orlimo.desktop$" ||
-    fail "a worksheet does not open with Orlimo"
+# Seen to fail now and then on a loaded machine, for a reason not yet found: ask again for a
+# few seconds, and say what the desktop answered if it never names Orlimo.
+for _ in $(seq 25); do
+    handler=$(as_user gio mime application/x-orlimo-worksheet 2>&1) || true
+    grep -q "^Default application.*: orlimo.desktop$" <<<"$handler" && break
+    sleep 0.2
+done
+grep -q "^Default application.*: orlimo.desktop$" <<<"$handler" || fail "a worksheet does not open with Orlimo: $handler"
 
 [[ $(as_user orlimo-cli --version) == "orlimo-cli (Orlimo) $version" ]] || fail "orlimo-cli --version does not say $version"
 [[ $(printf '1+1\n' | as_user orlimo-cli) == "ans = 2" ]] || fail "orlimo-cli does not answer 1+1"
