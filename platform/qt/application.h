@@ -5,5 +5,6 @@
 // Creates the application on the desktop (or offscreen); false when there is no display.
 bool InitPresentation(int& argc, char** argv);
 // Ends the presentation once the program's windows are destroyed: their widgets, left for
-// deletion later, go while Qt's GUI state still stands, then the application object.
+// deletion later, and the windows no program window owns go while Qt's GUI state still
+// stands, then the application object.
 void EndPresentation();
