@@ -17,7 +17,7 @@ source=$home/orlimo
 # The machine's own Debian source: the address its apt takes its release's packages from.
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
-    awk -v release="$codename" '$2 == release { print $1; exit }')
+    awk -v release="$codename" '$2 == release && !found { print $1; found = 1 }')
 [[ -n $mirror ]] || { echo "test-debian13.sh: no Debian source for $codename in apt's lists" >&2; exit 1; }
 
 mounts_in_root() { findmnt -rn -o TARGET | grep -F "$root/" || true; }

@@ -7,7 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [[ $(id -u) -eq 0 ]] || { echo "test-package: needs root, to install the package"; exit 1; }
-if dpkg-query -W -f='${Status}' orlimo 2>/dev/null | grep -q 'ok installed'; then
+# Each check reads a command's whole answer before matching it: a reader that stops early
+# ends the writer with SIGPIPE, which pipefail takes for a failure.
+installed() { [[ $(dpkg-query -W -f='${Status}' orlimo 2>/dev/null || true) == *"ok installed"* ]]; }
+
+if installed; then
     echo "test-package: orlimo is installed already; remove it first"
     exit 1
 fi
@@ -46,7 +50,7 @@ xvfb_pid= openbox_pid=
 cleanup() {
     [[ -n $openbox_pid ]] && kill "$openbox_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    if dpkg-query -W -f='${Status}' orlimo 2>/dev/null | grep -q 'ok installed'; then
+    if installed; then
         dpkg -r orlimo >/dev/null
     fi
     rm -rf "$work"
@@ -67,15 +71,9 @@ as_user() {
 
 # The desktop knows a worksheet, in any case of its extension, and opens it with Orlimo.
 printf 'x = 1\r\n' >"$work/Sheet.OLM"
-as_user gio info -a standard::content-type "$work/Sheet.OLM" | grep -q 'application/x-orlimo-worksheet' ||
-    fail "the desktop does not take Sheet.OLM for a worksheet"
-# Seen to fail now and then on a loaded machine, for a reason not yet found: ask again for a
-# few seconds, and say what the desktop answered if it never names Orlimo.
-for _ in $(seq 25); do
-    handler=$(as_user gio mime application/x-orlimo-worksheet 2>&1) || true
-    grep -q "^Default application.*: orlimo.desktop$" <<<"$handler" && break
-    sleep 0.2
-done
+type=$(as_user gio info -a standard::content-type "$work/Sheet.OLM")
+grep -q 'application/x-orlimo-worksheet' <<<"$type" || fail "the desktop does not take Sheet.OLM for a worksheet: $type"
+handler=$(as_user gio mime application/x-orlimo-worksheet 2>&1)
 grep -q "^Default application.*: orlimo.desktop$" <<<"$handler" || fail "a worksheet does not open with Orlimo: $handler"
 
 [[ $(as_user orlimo-cli --version) == "orlimo-cli (Orlimo) $version" ]] || fail "orlimo-cli --version does not say $version"
@@ -84,7 +82,8 @@ grep -q "^Default application.*: orlimo.desktop$" <<<"$handler" || fail "a works
 start_xvfb "$work" 1024x768x24
 start_openbox "$work"
 as_user dex /usr/share/applications/orlimo.desktop &
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo$' | head -1) || fail "the desktop entry started no Orlimo window"
+windows=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo$') || fail "the desktop entry started no Orlimo window"
+window=${windows%%$'\n'*}
 xdotool windowactivate --sync "$window"
 sleep 1
 xdotool type --delay 20 'r = 2'
@@ -107,8 +106,9 @@ done
 # file as %f and shows its name.
 chmod 644 "$work/Sheet.OLM"
 as_user gio open "$work/Sheet.OLM"
-sheet=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo - Sheet.OLM$' | head -1) ||
+sheets=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlimo - Sheet.OLM$') ||
     fail "opening Sheet.OLM did not start Orlimo with it"
+sheet=${sheets%%$'\n'*}
 xdotool windowactivate --sync "$sheet"
 sleep 0.5
 xdotool type --delay 20 'exit'
@@ -128,7 +128,7 @@ sed -i 's/^\[Config\]$/&\nCase=0/' "$settings"
     fail "orlimo-cli does not read the settings in ~/.config/orlimo"
 
 dpkg -r orlimo >/dev/null
-! dpkg-query -W -f='${Status}' orlimo 2>/dev/null | grep -q 'ok installed' || fail "the package is still installed"
+! installed || fail "the package is still installed"
 for file in "${expected[@]}" /usr/share/orlimo /usr/bin/orlimo.ini; do
     [[ ! -e $file ]] || fail "$file stayed behind after the package was removed"
 done

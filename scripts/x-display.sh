@@ -17,6 +17,6 @@ start_xvfb() {
 start_openbox() {
     openbox >"$1/openbox.log" 2>&1 &
     openbox_pid=$!
-    for _ in $(seq 600); do xprop -root _OB_THEME 2>/dev/null | grep -q = && break; sleep 0.1; done
-    xprop -root _OB_THEME | grep -q = || fail "openbox did not start: $(cat "$1/openbox.log")"
+    for _ in $(seq 600); do [[ $(xprop -root _OB_THEME 2>/dev/null) == *=* ]] && break; sleep 0.1; done
+    [[ $(xprop -root _OB_THEME) == *=* ]] || fail "openbox did not start: $(cat "$1/openbox.log")"
 }

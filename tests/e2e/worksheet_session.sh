@@ -124,5 +124,5 @@ type_line "quit"
 wait_for_exit
 expect_bytes "$work/sheets/work.olm" "$second"
 [[ ! -e "$work/start/work.olm" ]] || fail "Save wrote a stray work.olm into the start folder"
-ls "$work/sheets" | grep -qv '^work.olm$' && fail "stray files beside the worksheet: $(ls "$work/sheets")"
+[[ $(ls "$work/sheets") == work.olm ]] || fail "stray files beside the worksheet: $(ls "$work/sheets")"
 echo "worksheet session passed"
