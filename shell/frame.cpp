@@ -40,15 +40,6 @@ void SwitchPanes()
     }
 }
 
-// Save with no worksheet name yet is Save As.
-void SaveOrSaveAs()
-{
-    if (FileName[0])
-        SaveWorksheet();
-    else
-        SaveWorksheetAs();
-}
-
 // Both panes have the new font before the old one is freed.
 void ChangeFont(HWND frame)
 {

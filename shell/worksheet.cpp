@@ -21,6 +21,7 @@
 
 char FileName[FileNameSize];
 char InitialDir[FileNameSize];
+bool SaveNeedsNoDialog = false;
 
 namespace {
 
@@ -122,6 +123,7 @@ void NewWorksheet()
 {
     ClearAll();
     ShowNewWorksheetVariables();
+    SaveNeedsNoDialog = false;
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
 }
@@ -138,7 +140,7 @@ void OpenWorksheet()
 {
     ShowStandardCursor(IDC_WAIT);
     int openError = 0;
-    ReplayWorksheet(FileName, &openError);
+    SaveNeedsNoDialog = ReplayWorksheet(FileName, &openError);
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
@@ -168,8 +170,21 @@ void SaveWorksheet()
     switch (outcome.result) {
     case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
     case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
-    case ReplaceResult::Replaced:    ShowWorksheetTitle(); break;
+    case ReplaceResult::Replaced:
+        SaveNeedsNoDialog = true;
+        ShowWorksheetTitle();
+        break;
     }
+}
+
+// The dialog proposes the worksheet's own name in its folder, so one Enter and the
+// overwrite question still reach that file, deliberately.
+void SaveOrSaveAs()
+{
+    if (FileName[0] && SaveNeedsNoDialog)
+        SaveWorksheet();
+    else
+        SaveWorksheetAs();
 }
 
 void SaveWorksheetAs()

@@ -10,6 +10,10 @@ extern char FileName[FileNameSize];
 // The folder of the last worksheet opened, without a trailing "/" ("/" itself for a file
 // in the root folder); empty until the first Open.
 extern char InitialDir[FileNameSize];
+// True while Save may write the Variables pane into FileName without asking: the file was
+// read whole or saved by this run. After New, a read that stopped early or could not be
+// done, or a restored session, Save asks for the name first, as Save As does.
+extern bool SaveNeedsNoDialog;
 
 // Fills the record that Open and Save As share; once, at start.
 void InitFileDialogRecord();
@@ -22,7 +26,9 @@ void OpenWorksheet();
 // The worksheet named on the command line, already in FileName: opened, and its folder
 // made the current folder, as a confirmed Open dialog would.
 void OpenCommandLineWorksheet();
-// File Save: the Variables pane's text into FileName.
+// File Save: Save As unless SaveNeedsNoDialog, else SaveWorksheet.
+void SaveOrSaveAs();
+// The Variables pane's text into FileName.
 void SaveWorksheet();
 // File Save As: the dialog, then Save.
 void SaveWorksheetAs();

@@ -241,7 +241,8 @@ TEST_F(WorksheetFiles, SaveAsOverAnExistingFileAsksFirst)
     EXPECT_NE(driver.Texts[0].find("already exists"), std::string::npos) << driver.Texts[0];
 }
 
-TEST_F(WorksheetFiles, NewKeepsTheNameSoSaveWritesTheLastWorksheetWithoutADialog)
+// New keeps the name, yet the panes no longer hold that file: Save asks, proposing it.
+TEST_F(WorksheetFiles, SaveAfterNewAsksWithTheLastWorksheetProposed)
 {
     ASSERT_TRUE(Start());
     WriteBytes(At("A.olm"), "a = 1\r\n");
@@ -250,10 +251,29 @@ TEST_F(WorksheetFiles, NewKeepsTheNameSoSaveWritesTheLastWorksheetWithoutADialog
     EXPECT_EQ(Title(), "Orlimo");
     EXPECT_STREQ(FileName, "A.olm");
     TypeLine("n = 5");
+    auto proposesA = [this](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+        EXPECT_EQ(dialog->selectedFiles().first().toStdString(), At("A.olm"));
+    };
+    {
+        ModalDriver driver;
+        driver.CancelFileDialog(proposesA);
+        Command(SaveCommand);
+    }
+    EXPECT_EQ(ReadFile(At("A.olm")), "a = 1\r\n");
+    {
+        ModalDriver driver;
+        driver.AcceptFileDialog(proposesA);
+        driver.Answer(QMessageBox::Yes);
+        Command(SaveCommand);
+    }
+    EXPECT_EQ(ReadFile(At("A.olm")), std::string(NewCommandWorksheet) + "n = 5\r\n");
+    EXPECT_EQ(Title(), "Orlimo - " + At("A.olm"));
+    TypeLine("m = 6");
     ModalDriver noDialog;
     Command(SaveCommand);
-    EXPECT_EQ(ReadFile(At("A.olm")), std::string(NewCommandWorksheet) + "n = 5\r\n");
-    EXPECT_EQ(Title(), "Orlimo - A.olm");
+    EXPECT_EQ(ReadFile(At("A.olm")), std::string(NewCommandWorksheet) + "n = 5\r\nm = 6\r\n");
 }
 
 TEST_F(WorksheetFiles, SaveWithoutANameIsSaveAs)
@@ -271,6 +291,7 @@ TEST_F(WorksheetFiles, SaveIntoAFolderThatCannotBeWrittenSaysSoAndKeepsTheOldFil
     WriteBytes(At("A.olm"), kOldSheet);
     ASSERT_TRUE(Start());
     std::strcpy(FileName, At("A.olm").c_str());
+    SaveNeedsNoDialog = true;
     ReadOnlyFolder readOnly(folder.string());
     if (!readOnly.Made())
         GTEST_SKIP() << "no way to make a folder read-only here";
@@ -288,6 +309,7 @@ TEST_F(WorksheetFiles, SaveThatFallsShortSaysSoAndKeepsTheOldFile)
     WriteBytes(At("A.olm"), kOldSheet);
     ASSERT_TRUE(Start());
     std::strcpy(FileName, At("A.olm").c_str());
+    SaveNeedsNoDialog = true;
     for (size_t room : {size_t{0}, size_t{1}, std::strlen(NewCommandWorksheet) - 1}) {
         SCOPED_TRACE(room);
         FailWritesAfter(room);

@@ -37,6 +37,17 @@ void ModalDriver::TypeFileName(const std::string& name, Dialog which)
                       }});
 }
 
+void ModalDriver::AcceptFileDialog(std::function<void(QFileDialog*)> check, Dialog which)
+{
+    steps_.push_back({true, which, [check](QWidget* widget) {
+                          check(static_cast<QFileDialog*>(widget));
+                          auto* edit = widget->findChild<QLineEdit*>("fileNameEdit");
+                          ASSERT_NE(edit, nullptr);
+                          edit->setFocus();
+                          QTest::keyClick(edit, Qt::Key_Return);
+                      }});
+}
+
 void ModalDriver::CancelFileDialog(std::function<void(QFileDialog*)> check, Dialog which)
 {
     steps_.push_back({true, which, [check](QWidget* widget) {

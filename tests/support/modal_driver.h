@@ -24,6 +24,8 @@ public:
     enum Dialog { NewDialog, SameDialogAgain };
     // The next file dialog: its name typed into the name field, then Enter.
     void TypeFileName(const std::string& name, Dialog which = NewDialog);
+    // The next file dialog, inspected by the check, then Enter on the name it proposes.
+    void AcceptFileDialog(std::function<void(QFileDialog*)> check, Dialog which = NewDialog);
     // The next file dialog, inspected by the check, then cancelled.
     void CancelFileDialog(std::function<void(QFileDialog*)> check = {}, Dialog which = NewDialog);
     // The next message box: its text kept in Texts, then the button pressed.
