@@ -1,9 +1,11 @@
 // The worksheet commands of the desktop program, and the current worksheet's name.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
-constexpr size_t FileNameSize = 256;
+// Any path the system can open fits, with its NUL.
+constexpr size_t FileNameSize = PATH_MAX;
 
 // The current worksheet: the bare name after an Open, the full path after a Save As.
 extern char FileName[FileNameSize];

@@ -2,7 +2,9 @@
 // desktop). The record's filter patterns match names in any case, as the platform's do;
 // the default extension goes onto a name typed without one; the flags choose whether the
 // file must exist, whether an existing one needs confirming, and whether a read-only file
-// or one in a folder that cannot be written is refused. Paths are the file system's bytes.
+// or one in a folder that cannot be written is refused. Open finds a name typed in another
+// case; a path too long for the record's buffer is refused with a word, the dialog still
+// open. Paths are the file system's bytes.
 #include <QFileDialog>
 #include <QMessageBox>
 #include <cstring>
@@ -58,16 +60,59 @@ class FileDialog : public QFileDialog {
 public:
     FileDialog(QWidget* parent, const OPENFILENAME& record) : QFileDialog(parent), record_(record) {}
 
+    // The file confirmed: the one selected, or the one found for the name typed.
+    QString Chosen() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
+
 protected:
     void accept() override
     {
         QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && (record_.Flags & OFN_NOREADONLYRETURN) && Refused(chosen.first()))
+        if (chosen.isEmpty()) {
+            QFileDialog::accept();
             return;
-        QFileDialog::accept();
+        }
+        QString path = chosen.first();
+        bool found = acceptMode() == AcceptOpen && !QFileInfo::exists(path) && FindInAnyCase(&path);
+        if (TooLong(path) || ((record_.Flags & OFN_NOREADONLYRETURN) && Refused(path)))
+            return;
+        chosen_ = path;
+        // The dialog's own check would look for the name as typed, and not find it.
+        if (found)
+            QDialog::accept();
+        else
+            QFileDialog::accept();
     }
 
 private:
+    // A worksheet written elsewhere may be "UP.OLM": "UP", or "up.olm", typed into the
+    // Open dialog means the one file of that name, the default extension added, in any case.
+    bool FindInAnyCase(QString* path) const
+    {
+        QFileInfo typed(*path);
+        QString wanted = typed.fileName();
+        if (typed.suffix().isEmpty() && !defaultSuffix().isEmpty())
+            wanted += "." + defaultSuffix();
+        QStringList same;
+        for (const QString& name : typed.dir().entryList(QDir::Files | QDir::Hidden))
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                same << name;
+        if (same.size() != 1)
+            return false;
+        *path = typed.dir().filePath(same.first());
+        return true;
+    }
+
+    // A path the record's buffer cannot hold is not confirmed: the dialog says so and stays.
+    bool TooLong(const QString& path)
+    {
+        auto bytes = static_cast<size_t>(QFile::encodeName(QFileInfo(path).absoluteFilePath()).size());
+        if (bytes < record_.nMaxFile)
+            return false;
+        QMessageBox::warning(this, windowTitle(), tr("%1\nThis path is too long: at most %2 bytes.\nChoose a shorter one.")
+                                                      .arg(QDir::toNativeSeparators(path)).arg(record_.nMaxFile - 1));
+        return true;
+    }
+
     // A folder is for the dialog to enter; a file that does not exist is for it to report
     // (Open) or to create (Save As) in a folder that can be written.
     bool Refused(const QString& path)
@@ -87,6 +132,7 @@ private:
     }
 
     const OPENFILENAME& record_;
+    QString chosen_;
 };
 
 void SetUp(FileDialog& dialog, const OPENFILENAME& record, bool save)
@@ -125,9 +171,9 @@ BOOL RunFileDialog(OPENFILENAME* record, bool save)
 {
     FileDialog dialog(TopLevelWidgetOf(record->hwndOwner), *record);
     SetUp(dialog, *record, save);
-    if (RunModalDialog(&dialog, record->hwndOwner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunModalDialog(&dialog, record->hwndOwner) != QDialog::Accepted || dialog.Chosen().isEmpty())
         return FALSE;
-    QFileInfo chosen(dialog.selectedFiles().first());
+    QFileInfo chosen(dialog.Chosen());
     if (!CopyFitting(QFile::encodeName(chosen.absoluteFilePath()), record->lpstrFile, record->nMaxFile))
         return FALSE;
     if (record->lpstrFileTitle && record->nMaxFileTitle > 0) {

@@ -22,7 +22,7 @@ QMessageBox::Icon IconOf(UINT type)
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
-    QMessageBox box(IconOf(type), TextFromWindows1252(caption ? caption : "Error"), TextFromWindows1252(text),
+    QMessageBox box(IconOf(type), TextOfTitle(caption ? caption : "Error"), TextOfTitle(text),
                     QMessageBox::Ok, TopLevelWidgetOf(owner));
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon()); // a button is its word alone, whatever the desktop's theme

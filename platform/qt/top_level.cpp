@@ -57,6 +57,6 @@ BOOL SetWindowText(HWND window, const char* text)
     SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     QWidget* widget = WidgetOf(window);
     if (widget && widget->isWindow())
-        widget->setWindowTitle(TextFromWindows1252(text));
+        widget->setWindowTitle(TextOfTitle(text));
     return widget != nullptr;
 }

@@ -146,7 +146,7 @@ void CreateUserWindowWidget(HWND window, const WNDCLASS* windowClass, const CREA
                                          : CreateTopLevelWidget(window, windowClass, create);
     AttachWidget(window, widget);
     if (create->lpszName)
-        widget->setWindowTitle(TextFromWindows1252(create->lpszName));
+        widget->setWindowTitle(TextOfTitle(create->lpszName));
 }
 
 void DestroyWindowWidget(HWND window)

@@ -44,3 +44,8 @@ QByteArray Windows1252FromText(const QString& text)
     }
     return result;
 }
+
+QString TextOfTitle(const QByteArray& text)
+{
+    return QByteArrayView(text).isValidUtf8() ? QString::fromUtf8(text) : TextFromWindows1252(text);
+}

@@ -377,13 +377,48 @@ TEST_P(CommandLineWorksheet, BecomesTheFileThatSaveWritesBackTo)
 INSTANTIATE_TEST_SUITE_P(Start, CommandLineWorksheet, testing::ValuesIn(kCommandLineCases),
                          NamedByDescription<CommandLineCase>());
 
-TEST_F(WorksheetFiles, CommandLineOf256CharactersOrMoreStartsANewWorksheet)
+TEST_F(WorksheetFiles, CommandLineLongerThanAnyPathStartsANewWorksheet)
 {
-    std::string longPath = "/" + std::string(254, 'a') + ".olm";
+    std::string longPath = "/" + std::string(FileNameSize, 'a') + ".olm";
     ASSERT_TRUE(Start(nullptr, longPath.c_str()));
     EXPECT_EQ(TextOf(VariablesLog()), NewCommandWorksheet);
     EXPECT_STREQ(FileName, "");
     EXPECT_EQ(Title(), "Orlimo");
+}
+
+// Paths of 300 characters and more are common enough in a deep home folder.
+TEST_F(WorksheetFiles, LongPathsOpenAndSaveThroughTheDialogs)
+{
+    fs::path deep = folder;
+    while (deep.string().size() < 300)
+        deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    const std::string sheet = (deep / "long.olm").string();
+    WriteBytes(sheet, "a = 1\r\n");
+    ASSERT_TRUE(Start());
+    OpenThroughDialog(sheet);
+    EXPECT_EQ(TextOf(VariablesLog()), "a = 1\r\n");
+    EXPECT_EQ(Title(), "Orlimo - long.olm");
+    TypeLine("b = 2");
+    {
+        ModalDriver driver;
+        driver.TypeFileName((deep / "copy").string());
+        Command(SaveAsCommand);
+    }
+    EXPECT_EQ(ReadFile((deep / "copy.olm").string()), "a = 1\r\nb = 2\r\n");
+    EXPECT_EQ(Title(), "Orlimo - " + (deep / "copy.olm").string());
+}
+
+TEST_F(WorksheetFiles, NameTypedWithoutExtensionOpensTheWorksheetInAnyCase)
+{
+    WriteBytes(At("UP.OLM"), "up = 1\r\n");
+    WriteBytes(At("Mixed.Olm"), "mixed = 2\r\n");
+    ASSERT_TRUE(Start());
+    for (auto [typed, variables] : {std::pair{"UP", "up = 1\r\n"}, {"mixed", "mixed = 2\r\n"}, {"up.olm", "up = 1\r\n"}}) {
+        SCOPED_TRACE(typed);
+        OpenThroughDialog(At(typed));
+        EXPECT_EQ(TextOf(VariablesLog()), variables);
+    }
 }
 
 } // namespace

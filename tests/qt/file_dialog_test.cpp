@@ -153,16 +153,20 @@ TEST_F(FileDialogs, CancelledDialogLeavesTheNameAndTheCurrentFolder)
     EXPECT_EQ(fs::current_path(), startFolder);
 }
 
-TEST_F(FileDialogs, PathTooLongForTheBufferIsNotConfirmed)
+TEST_F(FileDialogs, PathTooLongForTheBufferSaysSoAndWaits)
 {
     Make(At("sheet.olm"));
     record.nMaxFile = static_cast<UINT>(At("sheet.olm").size()); // no room for the NUL
     ModalDriver driver;
     driver.TypeFileName("sheet.olm");
+    driver.Answer(QMessageBox::Ok);
+    driver.CancelFileDialog({}, ModalDriver::SameDialogAgain);
     record.Flags = kOpenFlags;
     EXPECT_FALSE(GetOpenFileName(&record));
     EXPECT_STREQ(file, "");
     EXPECT_EQ(fs::current_path(), startFolder);
+    ASSERT_EQ(driver.Texts.size(), 1u);
+    EXPECT_NE(driver.Texts[0].find("too long"), std::string::npos) << driver.Texts[0];
 }
 
 TEST_F(FileDialogs, OpenOfAFileThatDoesNotExistSaysSoAndWaits)
