@@ -29,6 +29,10 @@ mkdir -p "$work/bin" "$work/home" "$work/runtime" "$work/start" "$work/sheets"
 chmod 700 "$work/runtime"
 cp "$program" "$work/bin/orlimo"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+# This X server, whatever the tester's own desktop says (a Wayland session sets wayland).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 
 fail() {
     echo "FAILED: $*" >&2

@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Whatever the tester's desktop sets (a Wayland session sets wayland).
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
     if (!InitPresentation(argc, argv))
         return 1;
