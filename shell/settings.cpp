@@ -1,8 +1,9 @@
-// The settings file and the help file: the module path, the paths made from it (beside the
-// program where it can keep them, else the user's configuration folder and the installed
-// data folder), the writes and their one report, the five options and the layout switch
-// read at start, and the five options written by Configure. The layout, the font and the
-// exit save are left to the layout code.
+// The settings file and the help file: the module path, the paths made from it (the user's
+// configuration folder for an installed program, else beside the program where this user
+// can write there; the help beside the program or in the installed data folder), the writes
+// and their one report, the five options and the layout switch read at start, and the five
+// options written by Configure. The layout, the font and the exit save are left to the
+// layout code.
 #include "shell/settings.h"
 
 #include <cerrno>
@@ -88,12 +89,24 @@ std::string UserConfigFolder()
     return std::string(home ? home : "") + "/.config";
 }
 
-// Beside the program when the file is there or can be made there (a build folder, a
-// portable copy); otherwise, for a program installed in a folder the user cannot write,
-// in the user's own configuration folder.
-std::string ChooseSettingsFile(const std::string& beside)
+// A file this user can keep settings in: the safe replace makes a new file in its folder
+// and refuses a file that no one may write, root's writes included.
+bool CanKeepSettingsIn(const std::string& path)
 {
-    if (beside.empty() || Exists(beside) || access(FolderOf(beside).c_str(), W_OK) == 0)
+    if (access(FolderOf(path).c_str(), W_OK) != 0)
+        return false;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return (status.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
+// An installed program keeps each user's settings in their own configuration folder, root's
+// too: a file beside it would be the first writer's for every user. A build folder or a
+// copy keeps them beside the program, where this user can write them there.
+std::string ChooseSettingsFile(const std::string& beside, bool installed)
+{
+    if (beside.empty() || (!installed && CanKeepSettingsIn(beside)))
         return beside;
     return UserConfigFolder() + "/orlimo/" + NameOf(beside);
 }
@@ -106,10 +119,13 @@ std::string ChooseHelpFile(const std::string& beside)
     return std::filesystem::path(FolderOf(beside) + "/../share/orlimo/" + NameOf(beside)).lexically_normal();
 }
 
+// Installed: the help file is not beside the program but under ../share/orlimo/.
 void ChooseFiles()
 {
-    SettingsFile = ChooseSettingsFile(PathBesideModule("ini"));
-    HelpFile = ChooseHelpFile(PathBesideModule("hlp"));
+    std::string besideHelp = PathBesideModule("hlp");
+    HelpFile = ChooseHelpFile(besideHelp);
+    bool installed = HelpFile != besideHelp && Exists(HelpFile);
+    SettingsFile = ChooseSettingsFile(PathBesideModule("ini"), installed);
     SettingsFailureReported = false;
 }
 
@@ -182,7 +198,7 @@ void WriteSetting(const char* section, const char* key, const char* value)
     MakeFolders(FolderOf(fileName));
     if (WritePrivateProfileString(section, key, value, fileName) || SettingsFailureReported)
         return;
-    // Once: an exit save that fails fails for every key alike.
+    // Once: an exit save that fails fails for every key alike. The writer leaves its errno.
     std::fprintf(stderr, "orlimo: cannot write the settings file %s: %s\n", fileName, std::strerror(errno));
     SettingsFailureReported = true;
 }

@@ -17,10 +17,12 @@ void SetModulePath(const char* path);
 // (appended after a "." where the name has none); the empty text, naming no file, when the
 // result would not fit in ModulePathSize.
 const char* PathBesideModule(const char* extension);
-// The file of the run for an extension. "ini", the settings file: beside the program when
-// it exists there or the program's folder can be written, else orlimo/ under
-// $XDG_CONFIG_HOME (~/.config when that is unset or not absolute). "hlp", the help file:
-// beside the program when it is there, else ../share/orlimo/ from the program's folder.
+// The file of the run for an extension. "hlp", the help file: beside the program when it
+// is there, else ../share/orlimo/ from the program's folder. "ini", the settings file: for
+// an installed program (its help file found in ../share/orlimo/) orlimo/ under
+// $XDG_CONFIG_HOME (~/.config when that is unset or not absolute), for every user; for
+// any other (a build folder, a copy) beside the program when this user can write it there
+// (the folder, and the file when it exists), else that same file of the user's own.
 // Any other extension: the path beside the program. One buffer, shared with
 // PathBesideModule and overwritten by each call.
 const char* ModulePathWithExt(const char* extension);

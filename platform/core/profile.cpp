@@ -218,8 +218,12 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     assert(section && key && value && fileName);
     std::string text;
     int error = ReadWholeFile(fileName, text);
-    if (error != 0 && error != ENOENT)
-        return FALSE;
-    ReplaceOutcome outcome = ReplaceFileSafely(fileName, WithKey(text, section, key, value));
-    return outcome.result == ReplaceResult::Replaced ? TRUE : FALSE;
+    if (error == 0 || error == ENOENT) {
+        ReplaceOutcome outcome = ReplaceFileSafely(fileName, WithKey(text, section, key, value));
+        if (outcome.result == ReplaceResult::Replaced)
+            return TRUE;
+        error = outcome.error;
+    }
+    errno = error;
+    return FALSE;
 }

@@ -16,8 +16,15 @@ struct ReplaceOutcome {
     int error; // errno of the failure; 0 when replaced
 };
 
-// A symbolic link is followed and its target replaced; the old file's permissions are
-// kept (a new file's follow the umask). A file without write permission is not replaced.
-// A device or a pipe is written into as it is: there is no old content to keep, and a
-// rename would put a plain file in its place. On failure nothing else is left behind.
+// A symbolic link is followed and its target replaced; a link to no file is refused
+// (ENOENT) rather than turned into a plain file. The old file's permissions, owner and
+// group are kept (owner and group as far as the saver may give them: root always, anyone
+// else the group they belong to); a new file's permissions follow the umask. A file without
+// write permission is not replaced. A device or a pipe is written into as it is: there is
+// no old content to keep, and a rename would put a plain file in its place; a pipe without
+// a reader is refused (ENXIO) rather than waited for.
+// The new file is ".NAME.saving-" and six letters and digits beside NAME, private to the
+// saver and locked (flock) until it is renamed or removed. On failure it is removed; one
+// left by a save cut short (a killed program) is removed by the next save of NAME, once no
+// one holds its lock. Nothing else is ever removed.
 ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content);

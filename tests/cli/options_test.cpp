@@ -1,14 +1,17 @@
-// The command line and the settings: -o over orlimo.ini beside the program, bad
-// arguments, --help and --version, the "help" command word and the refusal box on
-// standard error.
+// The command line and the settings: -o over orlimo.ini beside the program (or the user's
+// own for an installed program), bad arguments, --help and --version, the "help" command
+// word and the refusal box on standard error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/cli/cli_runner.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kRefusalBox = "Warning: Out of memory.\nVariable not recorded.\n";
 const char* const kFunctionNames[] = {"abs", "acos", "asin", "atan", "cosh", "cos", "exp",
@@ -55,6 +58,27 @@ TEST(Settings, OverridesApplyOverTheSettingsFileBesideTheProgram)
         EXPECT_EQ(run.err, c.errors);
         EXPECT_EQ(run.status, 0);
     }
+}
+
+// Installed as a package puts it (bin/ and share/orlimo/ under one prefix), orlimo-cli reads
+// the user's own settings file, as the desktop program beside it writes it, and not a file
+// beside the programs.
+TEST(Settings, InstalledProgramReadsTheUsersOwnFileNotOneBesideIt)
+{
+    CliFolder folder;
+    folder.WriteSettings("[Config]\nCase=1\n");
+    std::string prefix = folder.ProgramFolder() + "/..";
+    CliRun beside = folder.Run({}, "SIN 0\n");
+    EXPECT_EQ(beside.out, "^ Error: undefined variable.\n");
+    fs::create_directories(prefix + "/share/orlimo");
+    WriteFile(prefix + "/share/orlimo/orlimo.hlp", "");
+    fs::create_directories(prefix + "/config/orlimo");
+    WriteFile(prefix + "/config/orlimo/orlimo.ini", "[Config]\nCase=0\n");
+    folder.AddEnvironment("XDG_CONFIG_HOME=" + prefix + "/config");
+    CliRun installed = folder.Run({}, "SIN 0\n");
+    EXPECT_EQ(installed.out, "ans = 0\n");
+    EXPECT_EQ(installed.err, "");
+    EXPECT_EQ(installed.status, 0);
 }
 
 TEST(RefusalBox, DeliversEarlierReportsBeforeItAndLaterResultsAfterIt)

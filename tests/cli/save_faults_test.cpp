@@ -1,10 +1,13 @@
 // --save when the disk refuses: a folder that cannot be written, a full file system (a
 // small tmpfs, and a write failure injected into the file layer of a test build of the
-// program) and a path through a file. Each ends with the message, status 1, the old file as it was and nothing left over.
+// program), a path through a file, a pipe without a reader and a link to no file. Each ends
+// with the message, status 1, the old file as it was and nothing left over. A save killed
+// midway leaves its new file behind, and the next save removes it.
 // The mounts are made in a mount namespace of this test process, which the runs inherit.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +211,50 @@ TEST(SaveFaults, TheProgramItselfTakesNoWriteFailureFromTheEnvironment)
     CliRun run = folder.Run({"--save", folder.Work("a.olm")}, "x = 1\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadFile(folder.Work("a.olm")), kSavedSheet);
+}
+
+// Refused at once: a pipe is not waited on, and a link to no file is not made a plain file.
+TEST(SaveFaults, IntoAPipeWithoutAReaderOrALinkToNoFileIsRefused)
+{
+    CliFolder pipeFolder;
+    ASSERT_EQ(mkfifo(pipeFolder.Work("pipe.olm").c_str(), 0644), 0);
+    ExpectSaveRefused(pipeFolder, pipeFolder.Work("pipe.olm"), "No such device or address");
+    CliFolder linkFolder;
+    fs::create_symlink("gone.olm", linkFolder.Work("link.olm"));
+    ExpectSaveRefused(linkFolder, linkFolder.Work("link.olm"), "No such file or directory");
+    EXPECT_TRUE(fs::is_symlink(linkFolder.Work("link.olm")));
+}
+
+// A file size limit kills the program (SIGXFSZ) in the middle of writing the worksheet,
+// as a kill or a crash would. Output goes to /dev/null, which no limit applies to.
+TEST(SaveFaults, SaveKilledMidwayLeavesItsNewFileForTheNextSaveToRemove)
+{
+    CliFolder folder;
+    std::string target = folder.Work("a.olm");
+    WriteFile(target, kOldSheet);
+    std::string lines;
+    for (int n = 0; n < 90; ++n)
+        lines += "v" + std::to_string(n) + " = 1/3\n";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CliRun killed = folder.RunWithOutput({"--save", target}, lines, "/dev/null");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(killed.status, -1);
+    EXPECT_EQ(ReadFile(target), kOldSheet);
+    std::vector<std::string> left = FolderEntries(folder.Work());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0].starts_with(".a.olm.saving-")) << left[0];
+    EXPECT_EQ(fs::file_size(folder.Work(left[0])), 1024u);
+
+    CliRun next = folder.Run({"--save", target}, "x = 1\n");
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(ReadFile(target), kSavedSheet);
+    EXPECT_EQ(FolderEntries(folder.Work()), std::vector<std::string>{"a.olm"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // that change only their own line, keep the file's line ends, and fail cleanly.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -295,14 +296,28 @@ TEST_F(Profile, WriteThroughALinkChangesTheLinkedFileAndKeepsTheLink)
     EXPECT_EQ(Contents(), "[Config]\nCase=0\n");
 }
 
-TEST_F(Profile, FailedWritesReturnFalseAndLeaveEverythingAsItWas)
+// The errno of the failure is left for the caller's message, whatever ran after it.
+TEST_F(Profile, FailedWritesReturnFalseWithTheirErrnoAndLeaveEverythingAsItWas)
 {
     std::string inMissingFolder = (folder / "missing" / "orlimo.ini").string();
+    errno = 0;
     EXPECT_EQ(WritePrivateProfileString("Config", "Case", "0", inMissingFolder.c_str()), FALSE);
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(fs::exists(folder / "missing"));
 
-    fs::create_directory(path);
+    // No one may write it: refused for root too.
+    Make("[Config]\nCase=1\n");
+    chmod(path.c_str(), 0444);
+    errno = 0;
     EXPECT_EQ(Write("Config", "Case", "0"), FALSE);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(Contents(), "[Config]\nCase=1\n");
+    fs::remove(path);
+
+    fs::create_directory(path);
+    errno = 0;
+    EXPECT_EQ(Write("Config", "Case", "0"), FALSE);
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(fs::is_empty(path));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
@@ -320,9 +335,11 @@ TEST_F(Profile, WriteThatCannotCompleteKeepsTheOldFileAndLeavesNoTemporaryFile)
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     BOOL result = Write("Config", "MaxOut", "200");
+    int error = errno;
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, FALSE);
+    EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(Contents(), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

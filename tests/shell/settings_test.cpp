@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/front_end.h"
 #include "shell/settings.h"
+#include "tests/support/read_only_folder.h"
 
 namespace {
 
@@ -103,6 +107,19 @@ TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
               (fs::path(program).parent_path() / (stem + ".ini")).string());
 }
 
+std::string Read(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void Make(const fs::path& path, const std::string& text, mode_t mode = 0644)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    chmod(path.c_str(), mode);
+}
+
 // A fresh folder for the program and one for the user's home; HOME and XDG_CONFIG_HOME as
 // a case sets them, put back afterwards.
 class FileLocation : public testing::Test {
@@ -137,16 +154,6 @@ protected:
         else
             unsetenv(name);
     }
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-    static void Make(const fs::path& path, const std::string& text)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
 
     fs::path root;
     std::optional<std::string> savedHome;
@@ -176,8 +183,6 @@ const LocationCase kLocationCases[] = {
      "opt/share/orlimo/orlimo.hlp"},
     {"EmptyXdgConfigHomeIsPassedOver", "opt/bin/orlimo", "", {}, "home/.config/orlimo/orlimo.ini",
      "opt/share/orlimo/orlimo.hlp"},
-    {"SettingsFileBesideAProgramInAReadOnlyFolderIsKept", "ro/bin/orlimo", std::nullopt, {"ro/bin/orlimo.ini"},
-     "ro/bin/orlimo.ini", "ro/share/orlimo/orlimo.hlp"},
     {"NamesComeFromTheProgramsName", "opt/bin/orlimo.bin", "@/xdg", {}, "xdg/orlimo/orlimo.ini",
      "opt/share/orlimo/orlimo.hlp"},
 };
@@ -188,8 +193,6 @@ TEST_F(FileLocation, SettingsAndHelpFilesAreBesideTheProgramWhereItCanKeepThemEl
         SCOPED_TRACE(c.description);
         for (const char* file : c.files)
             Make(root / file, "");
-        if (fs::exists(root / "ro" / "bin"))
-            fs::permissions(root / "ro" / "bin", fs::perms::owner_read | fs::perms::owner_exec);
         std::optional<std::string> config = c.config;
         if (config && config->starts_with("@"))
             config = root.string() + config->substr(1);
@@ -197,8 +200,147 @@ TEST_F(FileLocation, SettingsAndHelpFilesAreBesideTheProgramWhereItCanKeepThemEl
         SetModulePath((root / c.program).c_str());
         EXPECT_EQ(std::string(ModulePathWithExt("ini")), (root / c.settings).string());
         EXPECT_EQ(std::string(ModulePathWithExt("hlp")), (root / c.help).string());
-        if (fs::exists(root / "ro" / "bin"))
-            fs::permissions(root / "ro" / "bin", fs::perms::owner_all);
+    }
+}
+
+// Where the help file is: under share/ beside bin/ (installed), beside the program (a build
+// folder), or nowhere (a copy of the programs alone).
+enum class Layout { Installed, BuildFolder, Copy };
+enum class BesideFile { None, Writable, ReadOnly }; // an orlimo.ini beside the program
+
+struct ChoiceCase {
+    const char* name;
+    Layout layout;
+    BesideFile file;
+    bool folderWritable;
+    bool usersOwn; // the chosen file: the user's own, else the one beside the program
+};
+
+const ChoiceCase kChoiceCases[] = {
+    // Root's run of an installed program once made a file beside it for every user.
+    {"InstalledInAFolderThisUserCanWrite", Layout::Installed, BesideFile::None, true, true},
+    {"InstalledWithAFileBesideThatThisUserCanWrite", Layout::Installed, BesideFile::Writable, true, true},
+    {"InstalledInAFolderThisUserCannotWrite", Layout::Installed, BesideFile::None, false, true},
+    {"InstalledWithAFileBesideThatNoOneMayWrite", Layout::Installed, BesideFile::ReadOnly, false, true},
+    {"BuildFolder", Layout::BuildFolder, BesideFile::None, true, false},
+    {"BuildFolderWithItsFile", Layout::BuildFolder, BesideFile::Writable, true, false},
+    {"BuildFolderWithAFileNoOneMayWrite", Layout::BuildFolder, BesideFile::ReadOnly, true, true},
+    {"BuildFolderThisUserCannotWriteWithItsFile", Layout::BuildFolder, BesideFile::Writable, false, true},
+    {"BuildFolderThisUserCannotWrite", Layout::BuildFolder, BesideFile::None, false, true},
+    {"CopyWithoutHelp", Layout::Copy, BesideFile::None, true, false},
+    {"CopyWithoutHelpWithItsFile", Layout::Copy, BesideFile::Writable, true, false},
+    {"CopyWithoutHelpWithAFileNoOneMayWriteInAFolderThisUserCannotWrite", Layout::Copy, BesideFile::ReadOnly, false,
+     true},
+};
+
+// Lays each case out under base as an installation is (prefix/bin/orlimo, the help under
+// prefix/share/orlimo/ or beside the program), with a private HOME; checks the settings
+// file chosen, that a setting written lands in it without a report, and that a file beside
+// the program that is not chosen stays as it was.
+void CheckSettingsChoices(const fs::path& base)
+{
+    const std::string old = "[Config]\nMaxVar=9\n";
+    for (const ChoiceCase& c : kChoiceCases) {
+        SCOPED_TRACE(c.name);
+        fs::path prefix = base / c.name;
+        fs::path bin = prefix / "bin";
+        fs::path beside = bin / "orlimo.ini";
+        fs::create_directories(bin);
+        fs::create_directories(prefix / "home");
+        setenv("HOME", (prefix / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        if (c.layout == Layout::Installed)
+            Make(prefix / "share" / "orlimo" / "orlimo.hlp", "");
+        if (c.layout == Layout::BuildFolder)
+            Make(bin / "orlimo.hlp", "");
+        if (c.file != BesideFile::None)
+            Make(beside, old, c.file == BesideFile::ReadOnly ? 0444 : 0644);
+        std::optional<ReadOnlyFolder> readOnly;
+        if (!c.folderWritable)
+            readOnly.emplace(bin.string());
+        if (readOnly && !readOnly->Made())
+            GTEST_SKIP() << "no way to make a folder read-only here (a read-only bind mount was refused)";
+        SetModulePath((bin / "orlimo").c_str());
+        fs::path expected = c.usersOwn ? prefix / "home" / ".config" / "orlimo" / "orlimo.ini" : beside;
+        EXPECT_EQ(std::string(ModulePathWithExt("ini")), expected.string());
+        testing::internal::CaptureStderr();
+        WriteSetting("Config", "Case", "0");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        bool hadOld = !c.usersOwn && c.file != BesideFile::None;
+        EXPECT_EQ(Read(expected), hadOld ? old + "Case=0\n" : "[Config]\nCase=0\n");
+        if (c.usersOwn && c.file != BesideFile::None) {
+            EXPECT_EQ(Read(beside), old);
+        }
+    }
+}
+
+TEST_F(FileLocation, SettingsFileIsTheUsersOwnForAnInstalledProgramElseBesideItWhereThisUserCanWriteIt)
+{
+    CheckSettingsChoices(root / "choices");
+}
+
+// The choice depends on where the program is and what the user may write, not on who the
+// user is: root's run of the same layouts chooses as an ordinary user's does.
+TEST_F(FileLocation, AnOrdinaryUserChoosesAsRootDoes)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the choices as another user as well (running as uid " << geteuid()
+                     << ", which the test above covers)";
+    pid_t child = fork();
+    if (child == 0) {
+        std::string pattern = (fs::temp_directory_path() / "orlimo-location-XXXXXX").string();
+        bool asNobody = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+        if (!asNobody || !mkdtemp(pattern.data()))
+            _exit(2);
+        CheckSettingsChoices(pattern);
+        fs::remove_all(pattern);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a choice above differs for uid 65534; 2: could not become it";
+}
+
+struct UnwritableCase {
+    const char* name;
+    bool folderReadOnly; // else the file
+};
+
+const UnwritableCase kUnwritableCases[] = {
+    {"FileNoOneMayWrite", false},
+    {"FolderThisUserCannotWrite", true},
+};
+
+// The user's own file of an installed program, made unwritable after the choice: the
+// report names the real reason, once.
+TEST_F(FileLocation, SettingsFileThatCannotBeWrittenIsReportedWithTheReason)
+{
+    for (const UnwritableCase& c : kUnwritableCases) {
+        SCOPED_TRACE(c.name);
+        fs::path prefix = root / c.name;
+        Make(prefix / "share" / "orlimo" / "orlimo.hlp", "");
+        fs::path folder = root / "home" / c.name;
+        fs::path file = folder / "orlimo" / "orlimo.ini";
+        Make(file, "[Config]\nMaxVar=9\n");
+        SetEnvironment("XDG_CONFIG_HOME", folder.string());
+        SetModulePath((prefix / "bin" / "orlimo").c_str());
+        ASSERT_EQ(std::string(ModulePathWithExt("ini")), file.string());
+        std::optional<ReadOnlyFolder> readOnly;
+        if (c.folderReadOnly)
+            readOnly.emplace(file.parent_path().string());
+        else
+            chmod(file.c_str(), 0444);
+        if (readOnly && !readOnly->Made())
+            GTEST_SKIP() << "no way to make a folder read-only here (a read-only bind mount was refused)";
+        std::string reason = c.folderReadOnly && geteuid() == 0 ? "Read-only file system" : "Permission denied";
+        testing::internal::CaptureStderr();
+        WriteSetting("Config", "MaxVar", "10");
+        WriteSetting("Config", "Case", "0");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "orlimo: cannot write the settings file " + file.string() + ": " + reason + "\n");
+        EXPECT_EQ(Read(file), "[Config]\nMaxVar=9\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
     }
 }
 
