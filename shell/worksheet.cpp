@@ -137,8 +137,8 @@ void OpenWorksheetDialog()
 void OpenWorksheet()
 {
     ShowStandardCursor(IDC_WAIT);
-    int openError = 0;
-    ReplayWorksheet(FileName, &openError);
+    WorksheetReading reading;
+    ReplayWorksheet(FileName, &reading);
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);

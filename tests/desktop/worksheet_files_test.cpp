@@ -99,11 +99,11 @@ struct ReplayCase {
 
 const ReplayCase kReplayCases[] = {
     {"every CR LF line runs", "a = 1\r\nb = a + 1\r\n", "a = 1\r\nb = 2\r\n"},
-    {"a last line without CR LF does not run", "a = 1\r\nb = 2", "a = 1\r\n"},
-    {"a last line of fewer than 5 bytes does not run", "a = 1\r\n7\r\n", "a = 1\r\n"},
+    {"a last line without CR LF runs", "a = 1\r\nb = 2", "a = 1\r\nb = 2\r\n"},
+    {"a short last line runs", "a = 1\r\n7\r\n", "a = 1\r\nans = 7\r\n"},
     {"a line of 202 characters ends the reading", "a = 1\r\nb = 1" + std::string(197, '0') + "\r\nc = 3\r\n",
      "a = 1\r\n"},
-    {"LF-only lines run nothing", "a = 1\nb = 2\n", ""},
+    {"LF lines run", "a = 1\nb = 2\n", "a = 1\r\nb = 2\r\n"},
 };
 
 class OpenReplay : public WorksheetFiles, public testing::WithParamInterface<ReplayCase> {};
