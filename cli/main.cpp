@@ -1,10 +1,14 @@
 // orlimo-cli: the engine on a console. Reads the options, opens the worksheet or starts a
 // new one, runs each line of standard input as if typed into the Command pane and Enter
-// pressed (with the pane's echo only when asked), and saves the worksheet when asked.
+// pressed (with the pane's echo only when asked), and saves the worksheet when asked, but
+// never over a worksheet that was read only in part.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "cli/arguments.h"
 #include "cli/console_frame.h"
@@ -36,22 +40,30 @@ void LoadConsoleSettings(const ConsoleArguments& arguments)
     ApplyOverrides(arguments);
 }
 
+// After what standard output holds so far, so that the two read in order when merged.
+void ReportProblem(const std::string& message)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "orlimo-cli: %s\n", message.c_str());
+}
+
 // A new worksheet's three lines are no news on a console: only the variables are made.
-bool StartWorksheet(const char* worksheet)
+// A reading that stops early has run the lines before, and says why after their reports;
+// false when the worksheet could not be read at all.
+bool StartWorksheet(const char* worksheet, WorksheetReading* reading)
 {
     if (!worksheet) {
         CommandPaneQuiet = true;
         ShowNewWorksheetVariables();
         CommandPaneQuiet = false;
+        reading->whole = true;
         return true;
     }
-    int openError = 0;
-    if (ReplayWorksheet(worksheet, &openError)) {
-        DeliverQueuedMessages();
-        return true;
-    }
-    std::fprintf(stderr, "orlimo-cli: cannot open %s: %s\n", worksheet, std::strerror(openError));
-    return false;
+    ReplayWorksheet(worksheet, reading);
+    DeliverQueuedMessages();
+    if (!reading->whole)
+        ReportProblem(ReadingMessage(worksheet, *reading));
+    return reading->line != 0;
 }
 
 // The echo is the Command pane's: an empty line, then the line as typed.
@@ -76,10 +88,27 @@ void RunInputLines(bool echo)
     }
 }
 
-bool SaveIfAsked(const char* saveFile)
+// The same file by device and inode, or by path while one of them does not exist.
+bool IsSameFile(const char* first, const char* second)
 {
+    struct stat one {};
+    struct stat other {};
+    if (stat(first, &one) == 0 && stat(second, &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(first, ignored) == std::filesystem::weakly_canonical(second, ignored);
+}
+
+bool SaveIfAsked(const ConsoleArguments& arguments, const WorksheetReading& reading)
+{
+    const char* saveFile = arguments.saveFile;
     if (!saveFile)
         return true;
+    if (!reading.whole && IsSameFile(arguments.worksheet, saveFile)) {
+        ReportProblem("not saving over \"" + ShownFileName(saveFile) + "\": reading it stopped at line " +
+                      std::to_string(reading.line) + ", and the lines from there on would be lost.");
+        return false;
+    }
     ReplaceOutcome outcome = ReplaceFileSafely(saveFile, VariablesPaneText());
     if (outcome.error)
         std::fprintf(stderr, "orlimo-cli: cannot save %s: %s\n", saveFile, std::strerror(outcome.error));
@@ -115,10 +144,11 @@ int main(int argc, char** argv)
     }
     LoadConsoleSettings(arguments);
     CreateConsoleWindows();
-    if (!StartWorksheet(arguments.worksheet))
+    WorksheetReading reading;
+    if (!StartWorksheet(arguments.worksheet, &reading))
         return ExitFailure;
     RunInputLines(arguments.echo);
     bool written = FlushOutput();
-    bool saved = SaveIfAsked(arguments.saveFile);
-    return written && saved ? 0 : ExitFailure;
+    bool saved = SaveIfAsked(arguments, reading);
+    return written && saved && reading.whole ? 0 : ExitFailure;
 }

@@ -1,12 +1,14 @@
 // Arbitrary bytes as a worksheet file, replayed as Open replays it: written to a memory
 // file, then read back by ReplayWorksheet on the recording panes. The panes must obey their
-// rules and show exactly what typing the lines that the reader's rules take would show: CR
-// ends a line of at most 201 characters, the byte after it is skipped, and a NUL before the
-// CR, a line without one, or one that starts fewer than 5 bytes before the end stops it.
+// rules and show exactly what typing the lines that the reader's rules take would show: a
+// byte-order mark at the start is skipped; CR LF, LF or a CR alone ends a line, and so does
+// the end of the file; a line of more than 201 characters or one with a control byte other
+// than TAB or FF (a NUL too) stops the reading, which then says where.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/mman.h>
@@ -19,8 +21,7 @@
 
 namespace {
 
-constexpr size_t ReadSize = InputBufferSize; // bytes the reader takes at a time
-constexpr size_t ShortestLine = 5;            // bytes from a line's start to the end of the file
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 int MemoryFile = -1;
 std::string MemoryFilePath;
@@ -39,21 +40,35 @@ PaneRecord Recorded()
     return {RecordedCommandText, RecordedVariablesText, RecordedFrameMessages, RecordedBoxes.size()};
 }
 
-std::vector<std::string> LinesTheReaderTakes(const char* bytes, size_t size)
-{
+struct TakenLines {
     std::vector<std::string> lines;
-    for (size_t offset = 0; offset < size && size - offset >= ShortestLine;) {
-        const char* start = bytes + offset;
-        const void* cr = std::memchr(start, '\r', std::min(size - offset, ReadSize));
-        if (!cr)
+    bool whole = true;
+};
+
+bool IsTextLine(const std::string& line)
+{
+    return line.size() <= LongestLine && std::all_of(line.begin(), line.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\f';
+           });
+}
+
+TakenLines LinesTheReaderTakes(const char* bytes, size_t size)
+{
+    TakenLines taken;
+    std::string_view rest(bytes, size);
+    if (rest.starts_with(ByteOrderMark))
+        rest.remove_prefix(sizeof ByteOrderMark - 1);
+    while (!rest.empty()) {
+        size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+        std::string line(rest.substr(0, end));
+        if (!IsTextLine(line)) {
+            taken.whole = false;
             break;
-        size_t length = static_cast<size_t>(static_cast<const char*>(cr) - start);
-        if (std::memchr(start, '\0', length))
-            break;
-        lines.emplace_back(start, length);
-        offset += length + 2;
+        }
+        taken.lines.push_back(line);
+        rest.remove_prefix(rest.substr(end).starts_with("\r\n") ? end + 2 : std::min(end + 1, rest.size()));
     }
-    return lines;
+    return taken;
 }
 
 void WriteMemoryFile(const uint8_t* data, size_t size)
@@ -62,12 +77,17 @@ void WriteMemoryFile(const uint8_t* data, size_t size)
         Violation("the memory file takes the worksheet", MemoryFilePath);
 }
 
-PaneRecord ReplayedFile()
+PaneRecord ReplayedFile(const TakenLines& taken)
 {
     StartRun(1, 100);
-    int openError = -1;
-    if (!ReplayWorksheet(MemoryFilePath.c_str(), &openError) || openError != 0)
-        Violation("a worksheet that exists opens", std::to_string(openError));
+    WorksheetReading reading;
+    bool whole = ReplayWorksheet(MemoryFilePath.c_str(), &reading);
+    if (whole != taken.whole || reading.whole != taken.whole)
+        Violation("the reading is whole exactly when every line is text", reading.problem);
+    if (reading.line != static_cast<long>(taken.lines.size()) + 1)
+        Violation("the reading stops at the line after the last it takes", std::to_string(reading.line));
+    if (reading.problem.empty() != taken.whole)
+        Violation("a reading says why exactly when it stops early", reading.problem);
     PumpMessages();
     return Recorded();
 }
@@ -99,15 +119,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteMemoryFile(data, size);
-    std::vector<std::string> lines = LinesTheReaderTakes(reinterpret_cast<const char*>(data), size);
-    PaneRecord typed = TypedLines(lines);
-    PaneRecord replayed = ReplayedFile();
+    TakenLines taken = LinesTheReaderTakes(reinterpret_cast<const char*>(data), size);
+    PaneRecord typed = TypedLines(taken.lines);
+    PaneRecord replayed = ReplayedFile(taken);
     if (replayed != typed)
         Violation("a replay shows what typing the lines it takes shows",
-                  std::to_string(lines.size()) + " lines typed:\n" + typed.command + "\n" + typed.variables);
+                  std::to_string(taken.lines.size()) + " lines typed:\n" + typed.command + "\n" + typed.variables);
 
     size_t longestLine = 0;
-    for (const std::string& line : lines)
+    for (const std::string& line : taken.lines)
         longestLine = std::max(longestLine, line.size());
     CheckCommandPane(longestLine);
     CheckPanesAgree();

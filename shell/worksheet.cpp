@@ -38,12 +38,11 @@ void ShowStandardCursor(const char* cursor)
     SetCursor(LoadCursor(nullptr, cursor));
 }
 
-// "Orlimo - " and the worksheet's name, whatever its length.
+// "Orlimo - " and the worksheet's name, whatever its length, as messages show names.
 void ShowWorksheetTitle()
 {
-    char title[sizeof ProgramTitle + 3 + FileNameSize];
-    std::snprintf(title, sizeof title, "%s - %s", ProgramTitle, FileName);
-    SetWindowText(FrameWindow, title);
+    std::string title = std::string(ProgramTitle) + " - " + ShownFileName(FileName);
+    SetWindowText(FrameWindow, title.c_str());
 }
 
 // The "/" that ends the name's folder: the last one, a "/" at the very end not counted.
@@ -139,12 +138,15 @@ void OpenWorksheetDialog()
 void OpenWorksheet()
 {
     ShowStandardCursor(IDC_WAIT);
-    int openError = 0;
-    SaveNeedsNoDialog = ReplayWorksheet(FileName, &openError);
+    WorksheetReading reading;
+    SaveNeedsNoDialog = ReplayWorksheet(FileName, &reading);
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
     ShowWorksheetTitle();
+    // The lines before the stop have run; the box names the file as the title does.
+    if (!reading.whole)
+        ShowFileError(ReadingMessage(FileName, reading).c_str());
 }
 
 void OpenCommandLineWorksheet()

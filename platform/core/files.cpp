@@ -24,13 +24,29 @@ int OpenFlags(UINT style)
         return O_WRONLY | O_CREAT | O_TRUNC;
     if (style & OF_WRITE)
         return O_WRONLY;
-    return O_RDONLY;
+    // Without it, opening a pipe waits for a writer, and some devices wait for a carrier.
+    return O_RDONLY | O_NONBLOCK;
 }
 
 bool IsDirectory(int descriptor)
 {
     struct stat status {};
     return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+FileKind KindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Unknown;
 }
 
 } // namespace
@@ -43,7 +59,7 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* info, UINT style)
     int flags = OpenFlags(style);
     int file = open(fileName, flags | O_CLOEXEC, 0666);
     // Opening a folder for reading succeeds on POSIX; a file handle never names one.
-    if (file >= 0 && flags == O_RDONLY && IsDirectory(file)) {
+    if (file >= 0 && (flags & O_ACCMODE) == O_RDONLY && IsDirectory(file)) {
         close(file);
         file = HFILE_ERROR;
         errno = EISDIR;
@@ -103,4 +119,21 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count)
 HFILE _lclose(HFILE file)
 {
     return close(file) == 0 ? 0 : HFILE_ERROR;
+}
+
+FileKind KindOfFile(const char* fileName)
+{
+    struct stat status {};
+    return stat(fileName, &status) == 0 ? KindOf(status.st_mode) : FileKind::Unknown;
+}
+
+FileKind KindOfHandle(HFILE file, long long* size)
+{
+    struct stat status {};
+    *size = 0;
+    if (fstat(file, &status) != 0)
+        return FileKind::Unknown;
+    if (S_ISREG(status.st_mode))
+        *size = status.st_size;
+    return KindOf(status.st_mode);
 }

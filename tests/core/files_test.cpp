@@ -1,5 +1,6 @@
 // File handles and the module file name: round trips through the _l functions, what each
-// open style does to an existing file, and the error codes of failed opens.
+// open style does to an existing file, the error codes of failed opens, opens for reading
+// that never wait, and the kinds of files names and handles stand for.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,11 +8,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/core/files.h"
@@ -128,6 +133,62 @@ TEST_F(Files, HandlesAreNotInheritedByProgramsStarted)
     ASSERT_NE(file, HFILE_ERROR);
     EXPECT_TRUE(fcntl(file, F_GETFD) & FD_CLOEXEC);
     EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(Files, ReadingOpenOfAPipeWithoutAWriterDoesNotWaitForOne)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    std::future<HFILE> opened = std::async(std::launch::async, [this] {
+        OFSTRUCT own;
+        return OpenFile(path.c_str(), &own, OF_READ);
+    });
+    bool waited = opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+    if (waited) // a writer that comes and goes lets the waiting open return
+        close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+    HFILE file = opened.get();
+    EXPECT_FALSE(waited);
+    ASSERT_NE(file, HFILE_ERROR);
+    char byte;
+    EXPECT_EQ(_lread(file, &byte, 1), 0u);
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(Files, KindsOfNamesAndHandles)
+{
+    Make("twelve bytes");
+    std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::string socketPath = (folder / "socket").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(path, folder / "link");
+
+    EXPECT_EQ(KindOfFile(path.c_str()), FileKind::Regular);
+    EXPECT_EQ(KindOfFile((folder / "link").c_str()), FileKind::Regular);
+    EXPECT_EQ(KindOfFile(folder.c_str()), FileKind::Folder);
+    EXPECT_EQ(KindOfFile(pipe.c_str()), FileKind::Pipe);
+    EXPECT_EQ(KindOfFile("/dev/null"), FileKind::Device);
+    EXPECT_EQ(KindOfFile(socketPath.c_str()), FileKind::Socket);
+    EXPECT_EQ(KindOfFile((folder / "missing").c_str()), FileKind::Unknown);
+
+    long long size = -1;
+    HFILE file = OpenFile(path.c_str(), &info, OF_READ);
+    EXPECT_EQ(KindOfHandle(file, &size), FileKind::Regular);
+    EXPECT_EQ(size, 12);
+    _lclose(file);
+    file = OpenFile(pipe.c_str(), &info, OF_READ);
+    EXPECT_EQ(KindOfHandle(file, &size), FileKind::Pipe);
+    EXPECT_EQ(size, 0);
+    _lclose(file);
+    file = OpenFile("/dev/null", &info, OF_READ);
+    EXPECT_EQ(KindOfHandle(file, &size), FileKind::Device);
+    _lclose(file);
+    EXPECT_EQ(KindOfHandle(listener, &size), FileKind::Socket);
+    close(listener);
+    EXPECT_EQ(KindOfHandle(HFILE_ERROR, &size), FileKind::Unknown);
 }
 
 TEST(FileTransfers, ReadWaitsForTheWholeCountUntilEndOfFile)

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include "resources/resource_ids.h"
 
 #include "tests/support/modal_driver.h"
@@ -91,30 +93,111 @@ TEST_F(WorksheetFiles, SaveAsThenOpenRestoresEveryValueAsSavedText)
     EXPECT_EQ(NameOf(GetFocus()), NameOf(Input()));
 }
 
+// A worksheet as Open and the command line meet it: the lines that ran, and the one
+// message when its reading stopped early or could not be done.
 struct ReplayCase {
     const char* description;
     std::string file;
     std::string variables;
+    std::string message; // empty: read whole, no box
+    enum Kind { Bytes, Folder, Pipe, Missing } kind = Bytes;
 };
 
+const std::string kMixedLines = "a = 1\r\nb = 2\nc = 3";
 const ReplayCase kReplayCases[] = {
-    {"every CR LF line runs", "a = 1\r\nb = a + 1\r\n", "a = 1\r\nb = 2\r\n"},
-    {"a last line without CR LF does not run", "a = 1\r\nb = 2", "a = 1\r\n"},
-    {"a last line of fewer than 5 bytes does not run", "a = 1\r\n7\r\n", "a = 1\r\n"},
-    {"a line of 202 characters ends the reading", "a = 1\r\nb = 1" + std::string(197, '0') + "\r\nc = 3\r\n",
-     "a = 1\r\n"},
-    {"LF-only lines run nothing", "a = 1\nb = 2\n", ""},
+    {"CR LF lines", "a = 1\r\nb = a + 1\r\n", "a = 1\r\nb = 2\r\n", ""},
+    {"LF lines", "a = 1\nb = 2\n", "a = 1\r\nb = 2\r\n", ""},
+    {"mixed line ends and no final one", kMixedLines, "a = 1\r\nb = 2\r\nc = 3\r\n", ""},
+    {"a short last line", "a = 1\r\n7\r\n", "a = 1\r\nans = 7\r\n", ""},
+    {"a byte order mark", "\xEF\xBB\xBF" "a = 1\r\n", "a = 1\r\n", ""},
+    {"an empty file", "", "", ""},
+    {"a line of 202 characters at line 3", "a = 1\r\nb = 2\r\nc = 1" + std::string(197, '0') + "\r\nd = 4\r\n",
+     "a = 1\r\nb = 2\r\n", "Reading \"sheet.olm\" stopped at line 3: the line is longer than 201 characters."},
+    {"a NUL byte", std::string("a = 1\r\nb = \0\r\nc = 3\r\n", 19), "a = 1\r\n",
+     "Reading \"sheet.olm\" stopped at line 2: the line holds a NUL byte."},
+    {"a binary file", "\x7f" "ELF\x02\x01\x01", "", "Reading \"sheet.olm\" stopped at line 1: the line holds a byte that is not text (0x02)."},
+    {"a folder", "", "", "Cannot read \"sheet.olm\": it is a folder, not a regular file.", ReplayCase::Folder},
+    {"a named pipe", "", "", "Cannot read \"sheet.olm\": it is a named pipe, not a regular file.", ReplayCase::Pipe},
+    {"a missing file", "", "", "Cannot read \"sheet.olm\": No such file or directory.", ReplayCase::Missing},
 };
 
-class OpenReplay : public WorksheetFiles, public testing::WithParamInterface<ReplayCase> {};
+class OpenReplay : public WorksheetFiles, public testing::WithParamInterface<ReplayCase> {
+public:
+    void MakeSheet() const
+    {
+        switch (GetParam().kind) {
+        case ReplayCase::Bytes:   WriteBytes(At("sheet.olm"), GetParam().file); break;
+        case ReplayCase::Folder:  fs::create_directory(folder / "sheet.olm"); break;
+        case ReplayCase::Pipe:    ASSERT_EQ(mkfifo(At("sheet.olm").c_str(), 0600), 0); break;
+        case ReplayCase::Missing: break;
+        }
+    }
+    void ExpectTheMessage(const ModalDriver& driver) const
+    {
+        EXPECT_EQ(driver.Texts, GetParam().message.empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{GetParam().message});
+        EXPECT_EQ(TextOf(VariablesLog()), GetParam().variables);
+        EXPECT_EQ(TextOf(CommandLog()), GetParam().variables);
+        EXPECT_EQ(Title(), "Orlimo - sheet.olm");
+        EXPECT_EQ(SaveNeedsNoDialog, GetParam().message.empty());
+    }
+};
 
-TEST_P(OpenReplay, RunsTheLinesUpToTheFirstThatBreaksTheReadersRules)
+TEST_P(OpenReplay, ThroughTheDialogRunsTheLinesThenSaysWhyReadingStopped)
 {
+    MakeSheet();
     ASSERT_TRUE(Start());
-    WriteBytes(At("sheet.olm"), GetParam().file);
-    OpenThroughDialog(At("sheet.olm"));
-    EXPECT_EQ(TextOf(VariablesLog()), GetParam().variables);
-    EXPECT_EQ(TextOf(CommandLog()), GetParam().variables);
+    // The dialog itself wants an existing file; a folder it would enter.
+    if (GetParam().kind == ReplayCase::Missing || GetParam().kind == ReplayCase::Folder)
+        GTEST_SKIP() << "the Open dialog does not confirm this";
+    ModalDriver driver;
+    driver.TypeFileName(At("sheet.olm"));
+    if (!GetParam().message.empty())
+        driver.Answer(QMessageBox::Ok);
+    Command(OpenCommand);
+    ExpectTheMessage(driver);
+}
+
+TEST_P(OpenReplay, OnTheCommandLineRunsTheLinesThenSaysWhyReadingStopped)
+{
+    MakeSheet();
+    ModalDriver driver;
+    if (!GetParam().message.empty())
+        driver.Answer(QMessageBox::Ok);
+    ASSERT_TRUE(Start(nullptr, At("sheet.olm").c_str()));
+    Pump();
+    ExpectTheMessage(driver);
+}
+
+// What Save would write over a file not read whole is not what the file holds: it asks,
+// proposing that file, and cancelling leaves it byte for byte.
+TEST_P(OpenReplay, SaveAfterwardsWritesAtOnceOnlyWhenTheFileWasReadWhole)
+{
+    if (GetParam().kind == ReplayCase::Folder || GetParam().kind == ReplayCase::Pipe)
+        GTEST_SKIP() << "nothing to save over";
+    MakeSheet();
+    {
+        ModalDriver driver;
+        if (!GetParam().message.empty())
+            driver.Answer(QMessageBox::Ok);
+        ASSERT_TRUE(Start(nullptr, At("sheet.olm").c_str()));
+        Pump();
+    }
+    TypeLine("z = 26");
+    ModalDriver driver;
+    if (GetParam().message.empty()) {
+        Command(SaveCommand);
+        EXPECT_EQ(ReadFile(At("sheet.olm")), GetParam().variables + "z = 26\r\n");
+        return;
+    }
+    std::string proposed;
+    driver.CancelFileDialog([&](QFileDialog* dialog) { proposed = dialog->selectedFiles().value(0).toStdString(); });
+    Command(SaveCommand);
+    EXPECT_EQ(proposed, At("sheet.olm"));
+    if (GetParam().kind == ReplayCase::Missing)
+        EXPECT_FALSE(fs::exists(At("sheet.olm")));
+    else
+        EXPECT_EQ(ReadFile(At("sheet.olm")), GetParam().file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, OpenReplay, testing::ValuesIn(kReplayCases), NamedByDescription<ReplayCase>());
@@ -195,8 +278,12 @@ TEST_P(OpenSplit, KeepsTheBareNameAndTheFolderOfTheWorksheet)
     ASSERT_TRUE(Start());
     std::strcpy(InitialDir, "/earlier");
     std::strcpy(FileName, c.fileName);
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
     OpenWorksheet();
     Pump();
+    ASSERT_EQ(driver.Texts.size(), 1u);
+    EXPECT_EQ(driver.Texts[0].rfind("Cannot read \"" + std::string(c.name) + "\": ", 0), 0u) << driver.Texts[0];
     EXPECT_STREQ(FileName, c.name);
     EXPECT_STREQ(InitialDir, c.initialDir);
     EXPECT_EQ(Title(), std::string("Orlimo - ") + c.name);
