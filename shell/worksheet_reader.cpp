@@ -20,6 +20,7 @@ HFILE WorksheetFile = HFILE_ERROR;
 uint32_t ReadOffset = 0; // file position of the next line
 
 constexpr int SeekFromStart = 0;
+constexpr int SeekFromEnd = 2;
 constexpr UINT ShortestLine = 5; // bytes from a line's start to the end of the file
 
 struct NewVariable {
@@ -57,7 +58,7 @@ bool ReadWorksheetLine()
     return true;
 }
 
-bool ReplayWorksheet(const char* fileName, int* openError)
+bool ReplayWorksheet(const char* fileName, int* openError, ReplayProgress progress)
 {
     OFSTRUCT info;
     WorksheetFile = OpenFile(fileName, &info, OF_READ);
@@ -66,8 +67,15 @@ bool ReplayWorksheet(const char* fileName, int* openError)
     *openError = info.nErrCode;
     if (WorksheetFile == HFILE_ERROR)
         return false;
-    while (ReadWorksheetLine())
+    // -1 for a file past the reach of a seek, which is read only that far.
+    long long fileSize = _llseek(WorksheetFile, 0, SeekFromEnd);
+    long lines = 0;
+    while (ReadWorksheetLine()) {
         ProcessInputLine();
+        ++lines;
+        if (progress)
+            progress(lines, ReadOffset, fileSize);
+    }
     _lclose(WorksheetFile);
     WorksheetFile = HFILE_ERROR;
     return true;

@@ -1,12 +1,14 @@
 // Replaying worksheets from byte-exact files on the recording panes: which lines run, where
-// the reading stops, when the reports and the command words arrive, and files that cannot
-// be opened. Also the clearing and the variables of a new worksheet.
+// the reading stops, when the reports and the command words arrive, files that cannot be
+// opened, and the progress told after each line. Also the clearing and the variables of a
+// new worksheet.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/interpreter.h"
@@ -214,6 +216,29 @@ TEST_F(WorksheetReader, NewWorksheetVariablesShowInBothPanesInTheirOrder)
     EXPECT_EQ(RecordedCommandText, kNewWorksheetText);
     EXPECT_EQ(RecordedVariablesText, kNewWorksheetText);
     EXPECT_EQ(RunLine("Pi / deg"), "ans = 180\r\n");
+}
+
+// Each call: the lines, bytes and size it was given, and the variables then shown.
+using ProgressCall = std::tuple<long, long long, long long, std::string>;
+std::vector<ProgressCall> ProgressCalls;
+
+void RecordProgress(long lines, long long bytesRead, long long fileSize)
+{
+    ProgressCalls.emplace_back(lines, bytesRead, fileSize, RecordedVariablesText);
+}
+
+TEST_F(WorksheetReader, ProgressFollowsEachLineThatRanWithTheBytesReadUpToIt)
+{
+    ProgressCalls.clear();
+    int openError = -1;
+    // 7, 5, 9 and 3 bytes: the last line is too short to run.
+    ASSERT_TRUE(ReplayWorksheet(MakeFile("a = 1\r\n1/0\r\nbb = 22\r\n7\r\n").c_str(), &openError, RecordProgress));
+    const std::vector<ProgressCall> expected = {
+        {1, 7, 24, "a = 1\r\n"},
+        {2, 12, 24, "a = 1\r\n"},
+        {3, 21, 24, "a = 1\r\nbb = 22\r\n"},
+    };
+    EXPECT_EQ(ProgressCalls, expected);
 }
 
 const char* const kRoundTripLines[] = {
