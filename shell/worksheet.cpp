@@ -17,6 +17,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/gdi.h"
 #include "shell/desktop.h"
+#include "shell/replay_progress.h"
 #include "shell/worksheet_reader.h"
 
 char FileName[FileNameSize];
@@ -138,7 +139,8 @@ void OpenWorksheet()
 {
     ShowStandardCursor(IDC_WAIT);
     int openError = 0;
-    ReplayWorksheet(FileName, &openError);
+    BeginReplayProgress();
+    ReplayWorksheet(FileName, &openError, ShowReplayProgress);
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
