@@ -35,7 +35,8 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 display=:$(head -n 1 "$work/display")
 
-cases=(BM_OpenWorkload/1000 BM_OpenWorkload/10000 BM_OpenWorkload/100000 BM_OpenDistinctVariables/1000)
+cases=(BM_OpenWorkload/1000 BM_OpenWorkload/10000 BM_OpenWorkload/100000 BM_OpenWorkload/1000000
+    BM_OpenDistinctVariables/1000)
 echo "Opening a worksheet, to both panes painted; $(nproc --all) CPUs, $(grep -m 1 'model name' /proc/cpuinfo | sed 's/.*: //')"
 echo
 echo "| worksheet | display | time (ms) | lines/s | peak RSS (MB) |"

@@ -27,29 +27,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Written straight to the file, so that a long worksheet's text adds nothing to the peak.
+using SheetWriter = void (*)(std::ostream& out, int64_t lines);
+
 // The statements of compare.sh: v1 = 1.5, then four statements in turn.
-std::string WorkloadSheet(int64_t lines)
+void WriteWorkloadSheet(std::ostream& out, int64_t lines)
 {
     const char* cycle[] = {"v2 = v1*2 + 3/v1 - v1^2", "v3 = sqrt(v2*v2+1)", "v4 = sin(v1)+cos(v1)+ln(v1)",
                            "v1 = v1+0.001"};
-    std::string text = "v1 = 1.5\r\n";
+    out << "v1 = 1.5\r\n";
     for (int64_t i = 1; i < lines; ++i)
-        text += std::string(cycle[(i - 1) % 4]) + "\r\n";
-    return text;
+        out << cycle[(i - 1) % 4] << "\r\n";
 }
 
-std::string DistinctVariablesSheet(int64_t count)
+void WriteDistinctVariablesSheet(std::ostream& out, int64_t count)
 {
-    std::string text;
     for (int64_t i = 0; i < count; ++i)
-        text += "v" + std::to_string(i) + " = " + std::to_string(i) + "/7\r\n";
-    return text;
+        out << "v" << i << " = " << i << "/7\r\n";
 }
 
 // Counts the paints of a pane's output log.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    void ForgetPaintsWhileHeld(const QWidget* viewport)
+    {
+        if (!viewport->updatesEnabled())
+            paints = 0;
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -88,12 +93,15 @@ void StartProgram()
     started = true;
 }
 
-void OpenSheet(benchmark::State& state, const std::string& text, WORD maxVar)
+void OpenSheet(benchmark::State& state, SheetWriter write, WORD maxVar)
 {
     StartProgram();
     Settings.MaxVar = maxVar;
     fs::path file = fs::temp_directory_path() / ("orlimo-open-bench-" + std::to_string(getpid()) + ".olm");
-    std::ofstream(file, std::ios::binary) << text;
+    {
+        std::ofstream out(file, std::ios::binary);
+        write(out, state.range(0));
+    }
     PaintCounter command, variables;
     LogViewport(CommandPane)->installEventFilter(&command);
     LogViewport(VariablesPane)->installEventFilter(&variables);
@@ -101,6 +109,10 @@ void OpenSheet(benchmark::State& state, const std::string& text, WORD maxVar)
         std::strcpy(FileName, file.c_str());
         command.paints = variables.paints = 0;
         OpenWorksheet();
+        // A long replay paints its progress: a log that is held again since (updates off
+        // until the program waits) is painted once more, with what the replay left.
+        command.ForgetPaintsWhileHeld(LogViewport(CommandPane));
+        variables.ForgetPaintsWhileHeld(LogViewport(VariablesPane));
         while (command.paints == 0 || variables.paints == 0)
             PumpUntilIdle();
     }
@@ -114,15 +126,15 @@ void OpenSheet(benchmark::State& state, const std::string& text, WORD maxVar)
 
 void BM_OpenWorkload(benchmark::State& state)
 {
-    OpenSheet(state, WorkloadSheet(state.range(0)), 100);
+    OpenSheet(state, WriteWorkloadSheet, 100);
 }
 
 void BM_OpenDistinctVariables(benchmark::State& state)
 {
-    OpenSheet(state, DistinctVariablesSheet(state.range(0)), 1000);
+    OpenSheet(state, WriteDistinctVariablesSheet, 1000);
 }
 
-BENCHMARK(BM_OpenWorkload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWorkload)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDistinctVariables)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -128,6 +128,7 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Paints the window and everything in it now, as its controls hold it; takes no input.
 BOOL UpdateWindow(HWND window);
 
 HANDLE LocalLock(HANDLE memory);

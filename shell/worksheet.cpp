@@ -17,6 +17,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/gdi.h"
 #include "shell/desktop.h"
+#include "shell/replay_progress.h"
 #include "shell/worksheet_reader.h"
 
 char FileName[FileNameSize];
@@ -139,7 +140,8 @@ void OpenWorksheet()
 {
     ShowStandardCursor(IDC_WAIT);
     WorksheetReading reading;
-    SaveNeedsNoDialog = ReplayWorksheet(FileName, &reading);
+    BeginReplayProgress();
+    SaveNeedsNoDialog = ReplayWorksheet(FileName, &reading, ShowReplayProgress);
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);

@@ -9,5 +9,6 @@
 #include "platform/core/queue.h"
 #include "platform/core/safe_replace.h"
 #include "platform/core/strings.h"
+#include "platform/core/ticks.h"
 #include "platform/core/types.h"
 #include "platform/core/window.h"

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 // Exactly one of the two is set: a single-line or a multi-line control.
 struct EditWidget {
@@ -45,3 +46,6 @@ void Select(const EditWidget& edit, int start, int end, bool keepView);
 void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView);
 // Ends the edit that holds the program's writes to a log since it last waited, if any.
 void EndHeldEdit(QPlainTextEdit* text);
+// The multi-line controls inside the window show now what they would show once the
+// program waits: the writes held, the caret scrolled into view where asked.
+void ShowHeldViewsWithin(QWidget* window);

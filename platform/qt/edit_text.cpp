@@ -1,7 +1,7 @@
 // Counting in an edit control's widget: Qt counts a line break as one position, the
 // program as the two characters "\r\n"; a block that Qt wraps at the widget's width is
 // several lines, laid out here when Qt has not laid it out yet. The program's writes to a
-// log are held until it next waits, and shown then.
+// log are held until it next waits, and shown then or when its window is painted at once.
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -184,6 +184,13 @@ void ShowCaretIfAsked(QPlainTextEdit* text)
     text->ensureCursorVisible();
 }
 
+void ShowHeldView(QPlainTextEdit* text)
+{
+    EndHeldEdit(text);
+    ShowCaretIfAsked(text);
+    text->setUpdatesEnabled(true);
+}
+
 // A run of changes (a worksheet replayed, a line and its results) is shown when the program
 // next waits, the caret then scrolled into view once: scrolling and repainting the view for
 // every line would dominate.
@@ -193,11 +200,7 @@ void HoldViewUntilIdle(QPlainTextEdit* text)
     if (!text->updatesEnabled())
         return;
     text->setUpdatesEnabled(false);
-    QTimer::singleShot(0, text, [text] {
-        EndHeldEdit(text);
-        ShowCaretIfAsked(text);
-        text->setUpdatesEnabled(true);
-    });
+    QTimer::singleShot(0, text, [text] { ShowHeldView(text); });
 }
 
 // Scrolls the caret into view after the change, or leaves the view where it was; the view
@@ -229,6 +232,12 @@ void EndHeldEdit(QPlainTextEdit* text)
     QTextCursor(text->document()).endEditBlock();
     ShowHeldSelection(text);
     delete held;
+}
+
+void ShowHeldViewsWithin(QWidget* window)
+{
+    for (QPlainTextEdit* text : window->findChildren<QPlainTextEdit*>())
+        ShowHeldView(text);
 }
 
 QByteArray TextOf(const EditWidget& edit)

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/qt/edit_control.h"
 #include "platform/qt/mdi_internal.h"
 #include "platform/qt/peers.h"
 #include "platform/user.h"
@@ -75,11 +76,14 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL)
     return TRUE;
 }
 
+// Painted at once, children and a top-level window's menu bar included, with what the edit
+// controls hold now. Only painting runs: no input is taken, no posted event or timer delivered.
 BOOL UpdateWindow(HWND window)
 {
-    QWidget* widget = ContainerOf(window);
+    QWidget* widget = OuterWidgetOf(window);
     if (!widget)
         return FALSE;
+    ShowHeldViewsWithin(widget);
     widget->repaint();
     return TRUE;
 }

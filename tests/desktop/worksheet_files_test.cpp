@@ -143,13 +143,23 @@ public:
     }
 };
 
-TEST_P(OpenReplay, ThroughTheDialogRunsTheLinesThenSaysWhyReadingStopped)
+// The cases of one kind of file or another.
+std::vector<ReplayCase> CasesWithout(ReplayCase::Kind left, ReplayCase::Kind out)
+{
+    std::vector<ReplayCase> cases;
+    for (const ReplayCase& c : kReplayCases)
+        if (c.kind != left && c.kind != out)
+            cases.push_back(c);
+    return cases;
+}
+
+// The dialog itself wants an existing file, and enters a folder.
+class OpenThroughTheDialog : public OpenReplay {};
+
+TEST_P(OpenThroughTheDialog, RunsTheLinesThenSaysWhyReadingStopped)
 {
     MakeSheet();
     ASSERT_TRUE(Start());
-    // The dialog itself wants an existing file; a folder it would enter.
-    if (GetParam().kind == ReplayCase::Missing || GetParam().kind == ReplayCase::Folder)
-        GTEST_SKIP() << "the Open dialog does not confirm this";
     ModalDriver driver;
     driver.TypeFileName(At("sheet.olm"));
     if (!GetParam().message.empty())
@@ -171,10 +181,10 @@ TEST_P(OpenReplay, OnTheCommandLineRunsTheLinesThenSaysWhyReadingStopped)
 
 // What Save would write over a file not read whole is not what the file holds: it asks,
 // proposing that file, and cancelling leaves it byte for byte.
-TEST_P(OpenReplay, SaveAfterwardsWritesAtOnceOnlyWhenTheFileWasReadWhole)
+class SaveAfterOpen : public OpenReplay {};
+
+TEST_P(SaveAfterOpen, WritesAtOnceOnlyWhenTheFileWasReadWhole)
 {
-    if (GetParam().kind == ReplayCase::Folder || GetParam().kind == ReplayCase::Pipe)
-        GTEST_SKIP() << "nothing to save over";
     MakeSheet();
     {
         ModalDriver driver;
@@ -201,6 +211,10 @@ TEST_P(OpenReplay, SaveAfterwardsWritesAtOnceOnlyWhenTheFileWasReadWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, OpenReplay, testing::ValuesIn(kReplayCases), NamedByDescription<ReplayCase>());
+INSTANTIATE_TEST_SUITE_P(Open, OpenThroughTheDialog, testing::ValuesIn(CasesWithout(ReplayCase::Folder, ReplayCase::Missing)),
+                         NamedByDescription<ReplayCase>());
+INSTANTIATE_TEST_SUITE_P(Open, SaveAfterOpen, testing::ValuesIn(CasesWithout(ReplayCase::Folder, ReplayCase::Pipe)),
+                         NamedByDescription<ReplayCase>());
 
 TEST_F(WorksheetFiles, OpenShowsTheReplaysReportsAfterTheWholeFile)
 {

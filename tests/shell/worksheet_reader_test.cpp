@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/socket.h>
@@ -402,6 +403,29 @@ TEST_F(WorksheetReader, NewWorksheetVariablesShowInBothPanesInTheirOrder)
     EXPECT_EQ(RecordedCommandText, kNewWorksheetText);
     EXPECT_EQ(RecordedVariablesText, kNewWorksheetText);
     EXPECT_EQ(RunLine("Pi / deg"), "ans = 180\r\n");
+}
+
+// Each call: the lines, bytes and size it was given, and the variables then shown.
+using ProgressCall = std::tuple<long, long long, long long, std::string>;
+std::vector<ProgressCall> ProgressCalls;
+
+void RecordProgressAndVariables(long lines, long long bytesRead, long long fileSize)
+{
+    ProgressCalls.emplace_back(lines, bytesRead, fileSize, RecordedVariablesText);
+}
+
+TEST_F(WorksheetReader, ProgressComesOnceItsLineHasRun)
+{
+    ProgressCalls.clear();
+    // 7, 5, 9 and 3 bytes.
+    ASSERT_TRUE(Replay("a = 1\r\n1/0\r\nbb = 22\r\n7\r\n", RecordProgressAndVariables).whole);
+    const std::vector<ProgressCall> expected = {
+        {1, 7, 24, "a = 1\r\n"},
+        {2, 12, 24, "a = 1\r\n"},
+        {3, 21, 24, "a = 1\r\nbb = 22\r\n"},
+        {4, 24, 24, "a = 1\r\nbb = 22\r\nans = 7\r\n"},
+    };
+    EXPECT_EQ(ProgressCalls, expected);
 }
 
 const char* const kRoundTripLines[] = {
