@@ -111,7 +111,7 @@ bool SaveIfAsked(const ConsoleArguments& arguments, const WorksheetReading& read
     }
     ReplaceOutcome outcome = ReplaceFileSafely(saveFile, VariablesPaneText());
     if (outcome.error)
-        std::fprintf(stderr, "orlimo-cli: cannot save %s: %s\n", saveFile, std::strerror(outcome.error));
+        std::fprintf(stderr, "orlimo-cli: cannot save %s: %s\n", ShownFileName(saveFile).c_str(), std::strerror(outcome.error));
     return outcome.result == ReplaceResult::Replaced;
 }
 

@@ -2,8 +2,6 @@
 // the Variables pane and then the Command pane in their saved places, the font, the
 // limits and the layout switch's check mark, the worksheet named on the command line or a
 // new one, and the one loop.
-#include <cstring>
-
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
 #include "resources/resource_ids.h"
@@ -81,15 +79,13 @@ bool CreatePanes(bool layoutPresent)
     return VariablesPane && CommandPane;
 }
 
-// The command line is one path, taken whole when it fits into FileName.
+// The command line is one path, taken whole.
 void StartWorksheet(const char* commandLine)
 {
-    if (commandLine && *commandLine && std::strlen(commandLine) < FileNameSize) {
-        std::strcpy(FileName, commandLine);
-        OpenCommandLineWorksheet();
-    } else {
+    if (commandLine && *commandLine)
+        OpenCommandLineWorksheet(commandLine);
+    else
         NewWorksheet();
-    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // InitialDir and the frame's title; the variables live in the engine and the panes.
 #include "shell/worksheet.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -151,8 +152,14 @@ void OpenWorksheet()
         ShowFileError(ReadingMessage(FileName, reading).c_str());
 }
 
-void OpenCommandLineWorksheet()
+void OpenCommandLineWorksheet(const char* path)
 {
+    if (std::strlen(path) >= FileNameSize) {
+        NewWorksheet();
+        ShowFileError(ReadingMessage(path, {false, 0, std::strerror(ENAMETOOLONG)}).c_str());
+        return;
+    }
+    std::strcpy(FileName, path);
     bool inFolder = FolderEnd(FileName) != nullptr;
     if (inFolder)
         MakeFolderAbsolute();

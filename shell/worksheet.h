@@ -25,9 +25,10 @@ void NewWorksheet();
 void OpenWorksheetDialog();
 // Replays the worksheet named in FileName into cleared panes.
 void OpenWorksheet();
-// The worksheet named on the command line, already in FileName: opened, and its folder
-// made the current folder, as a confirmed Open dialog would.
-void OpenCommandLineWorksheet();
+// The worksheet named on the command line: opened, and its folder made the current
+// folder, as a confirmed Open dialog would. A path longer than any the system opens
+// starts a new worksheet, and says why.
+void OpenCommandLineWorksheet(const char* path);
 // File Save: Save As unless SaveNeedsNoDialog, else SaveWorksheet.
 void SaveOrSaveAs();
 // The Variables pane's text into FileName.

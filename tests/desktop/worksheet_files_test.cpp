@@ -478,13 +478,42 @@ TEST_P(CommandLineWorksheet, BecomesTheFileThatSaveWritesBackTo)
 INSTANTIATE_TEST_SUITE_P(Start, CommandLineWorksheet, testing::ValuesIn(kCommandLineCases),
                          NamedByDescription<CommandLineCase>());
 
-TEST_F(WorksheetFiles, CommandLineLongerThanAnyPathStartsANewWorksheet)
+TEST_F(WorksheetFiles, CommandLineLongerThanAnyPathStartsANewWorksheetAndSaysWhy)
 {
     std::string longPath = "/" + std::string(FileNameSize, 'a') + ".olm";
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
     ASSERT_TRUE(Start(nullptr, longPath.c_str()));
+    Pump();
     EXPECT_EQ(TextOf(VariablesLog()), NewCommandWorksheet);
     EXPECT_STREQ(FileName, "");
     EXPECT_EQ(Title(), "Orlimo");
+    EXPECT_EQ(driver.Texts, std::vector<std::string>{"Cannot read \"" + longPath + "\": File name too long."});
+}
+
+// File names are bytes, almost always UTF-8: shown as they are, or escaped, never garbled.
+TEST_F(WorksheetFiles, TitleAndMessagesShowUtf8NamesAsTheyAreAndEscapeTheRest)
+{
+    const std::pair<std::string, std::string> names[] = {
+        {"\xC3\x84rger \xE2\x82\xAC.olm", "Ärger €.olm"},
+        {"\xE8\xA8\x88\xE7\xAE\x97.olm", "計算.olm"},
+        {"caf\xE9.olm", "caf\\xe9.olm"},
+        {"bell\x07.olm", "bell\\x07.olm"},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& [bytes, shown] : names) {
+        SCOPED_TRACE(shown);
+        WriteBytes(At(bytes), "x = 1\r\n");
+        std::strcpy(FileName, At(bytes).c_str());
+        OpenWorksheet();
+        EXPECT_EQ(Title(), "Orlimo - " + shown);
+        std::strcpy(FileName, At(bytes + ".missing").c_str());
+        ModalDriver driver;
+        driver.Answer(QMessageBox::Ok);
+        OpenWorksheet();
+        Pump();
+        EXPECT_EQ(driver.Texts, std::vector<std::string>{"Cannot read \"" + shown + ".missing\": No such file or directory."});
+    }
 }
 
 // Paths of 300 characters and more are common enough in a deep home folder.
