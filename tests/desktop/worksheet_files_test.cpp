@@ -132,6 +132,15 @@ public:
         case ReplayCase::Missing: break;
         }
     }
+    // The program started with the sheet on its command line, its message answered.
+    void StartWithTheSheet(ModalDriver& driver) const
+    {
+        MakeSheet();
+        if (!GetParam().message.empty())
+            driver.Answer(QMessageBox::Ok);
+        ASSERT_TRUE(Start(nullptr, At("sheet.olm").c_str()));
+        Pump();
+    }
     void ExpectTheMessage(const ModalDriver& driver) const
     {
         EXPECT_EQ(driver.Texts, GetParam().message.empty() ? std::vector<std::string>{}
@@ -170,12 +179,8 @@ TEST_P(OpenThroughTheDialog, RunsTheLinesThenSaysWhyReadingStopped)
 
 TEST_P(OpenReplay, OnTheCommandLineRunsTheLinesThenSaysWhyReadingStopped)
 {
-    MakeSheet();
     ModalDriver driver;
-    if (!GetParam().message.empty())
-        driver.Answer(QMessageBox::Ok);
-    ASSERT_TRUE(Start(nullptr, At("sheet.olm").c_str()));
-    Pump();
+    StartWithTheSheet(driver);
     ExpectTheMessage(driver);
 }
 
@@ -185,13 +190,9 @@ class SaveAfterOpen : public OpenReplay {};
 
 TEST_P(SaveAfterOpen, WritesAtOnceOnlyWhenTheFileWasReadWhole)
 {
-    MakeSheet();
     {
         ModalDriver driver;
-        if (!GetParam().message.empty())
-            driver.Answer(QMessageBox::Ok);
-        ASSERT_TRUE(Start(nullptr, At("sheet.olm").c_str()));
-        Pump();
+        StartWithTheSheet(driver);
     }
     TypeLine("z = 26");
     ModalDriver driver;
