@@ -17,6 +17,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/gdi.h"
 #include "shell/desktop.h"
+#include "shell/recovery.h"
 #include "shell/worksheet_reader.h"
 
 char FileName[FileNameSize];
@@ -126,6 +127,7 @@ void NewWorksheet()
     SaveNeedsNoDialog = false;
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
+    KeepRecovery();
 }
 
 void OpenWorksheetDialog()
@@ -145,6 +147,7 @@ void OpenWorksheet()
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
     ShowWorksheetTitle();
+    KeepRecovery();
 }
 
 void OpenCommandLineWorksheet()
@@ -173,6 +176,7 @@ void SaveWorksheet()
     case ReplaceResult::Replaced:
         SaveNeedsNoDialog = true;
         ShowWorksheetTitle();
+        KeepRecovery();
         break;
     }
 }

@@ -91,12 +91,12 @@ ReplaceOutcome WriteDirectly(const std::string& path, std::string_view content)
 }
 
 // Writes, flushes and closes the new file; 0, or the errno of the first step that failed.
-int FillNewFile(HFILE file, mode_t mode, std::string_view content)
+int FillNewFile(HFILE file, mode_t mode, std::string_view content, Outlives outlives)
 {
     // A file system without permissions (FAT) refuses; the file then stays owner-only.
     (void)fchmod(file, mode);
     int error = 0;
-    if (!WriteWhole(file, content) || fsync(file) != 0)
+    if (!WriteWhole(file, content) || (outlives == Outlives::Machine && fsync(file) != 0))
         error = errno ? errno : EIO;
     if (_lclose(file) != 0 && !error)
         error = errno;
@@ -105,7 +105,7 @@ int FillNewFile(HFILE file, mode_t mode, std::string_view content)
 
 } // namespace
 
-ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content)
+ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content, Outlives outlives)
 {
     ReplaceTarget target;
     if (int error = FindTarget(fileName, &target))
@@ -116,7 +116,7 @@ ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content)
     HFILE file = mkostemp(newFile.data(), O_CLOEXEC);
     if (file < 0)
         return Failed(ReplaceResult::NotCreated, errno);
-    int error = FillNewFile(file, target.mode, content);
+    int error = FillNewFile(file, target.mode, content, outlives);
     if (!error && rename(newFile.c_str(), target.path.c_str()) != 0)
         error = errno;
     if (!error)

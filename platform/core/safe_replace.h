@@ -16,8 +16,13 @@ struct ReplaceOutcome {
     int error; // errno of the failure; 0 when replaced
 };
 
+// What the new content must outlive: a crash of the machine (the new file reaches the
+// disk before the rename), or only the end of the program, killed or crashed (the system
+// keeps what was written, and the wait for the disk is spared).
+enum class Outlives { Machine, Program };
+
 // A symbolic link is followed and its target replaced; the old file's permissions are
 // kept (a new file's follow the umask). A file without write permission is not replaced.
 // A device or a pipe is written into as it is: there is no old content to keep, and a
 // rename would put a plain file in its place. On failure nothing else is left behind.
-ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content);
+ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content, Outlives outlives = Outlives::Machine);
