@@ -1,8 +1,8 @@
 // The recovery file of a run and the sessions that others left. A run holds a lock on a
 // file of its own while it runs (<pid>-<random>.lock) and keeps its recovery file beside it
-// (.recovery, replaced whole each time); a recovery file whose lock anyone can take was
-// left by a run that did not end normally. The lock, not the recovery file, is held: each
-// replace puts a new file in the old one's place.
+// (<pid>-<random>.<number>.recovery); a recovery file whose lock anyone can take was left
+// by a run that did not end normally. The lock, not the recovery file, is held: the
+// recovery file is put in place whole each time.
 #include "shell/recovery.h"
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,14 +45,18 @@ constexpr size_t TitleSize = sizeof ProgramTitle + 3 + FileNameSize;
 constexpr char RestoreQuestion[] = "Orlimo did not end normally. Restore the variables of that session?";
 constexpr char RecoveredMark[] = " (recovered)";
 
-// A run's files: the folder and the name both share, and the lock while it is held.
+// A run's files: the folder and the name they share, the lock while it is held, and the
+// numbers of its recovery files, the newest first. A run keeps one; a run killed while
+// it kept the next may have left two.
 struct RunFiles {
     std::string stem;
     int lock = -1;
+    std::vector<unsigned long> numbers;
 };
 
 struct LeftSession {
     RunFiles files;
+    std::string path; // the recovery file restored
     std::string title, fileName, initialDir;
 };
 
@@ -58,6 +64,11 @@ RunFiles Own;
 bool FailureReported = false;
 // The title of a restored session as it was kept: kept again without the mark.
 std::string RestoredTitle;
+
+std::string RecoveryPath(const RunFiles& files, unsigned long number)
+{
+    return files.stem + "." + std::to_string(number) + RecoveryExtension;
+}
 
 // $XDG_STATE_HOME when it is an absolute path, else ~/.local/state; empty without either.
 std::string StateFolder()
@@ -112,14 +123,15 @@ bool MakeOwnFiles()
         }
         return false;
     }
-    Own = {lockName.substr(0, lockName.size() - LockExtensionLength), lock};
+    Own = {lockName.substr(0, lockName.size() - LockExtensionLength), lock, {}};
     return true;
 }
 
-// The lock is let go only once both files are gone, so no one finds them in between.
+// The lock is let go only once the files are gone, so no one finds them in between.
 void RemoveRunFiles(RunFiles* files)
 {
-    unlink((files->stem + RecoveryExtension).c_str());
+    for (unsigned long number : files->numbers)
+        unlink(RecoveryPath(*files, number).c_str());
     unlink((files->stem + LockExtension).c_str());
     close(files->lock);
     *files = RunFiles{};
@@ -179,22 +191,42 @@ std::optional<std::string> ReadWhole(const std::string& path)
     return content;
 }
 
-// The stems of the recovery files in the folder, the last written first.
-std::vector<std::string> RecoveryStemsNewestFirst(const std::string& folder)
+// The number of a name "<stem>.<number>.recovery", or 0 for any other name.
+unsigned long NumberOf(const fs::path& name)
 {
-    std::vector<std::pair<fs::file_time_type, std::string>> found;
+    std::string number = name.stem().extension().string();
+    if (name.extension() != RecoveryExtension || number.size() < 2 ||
+        !std::all_of(number.begin() + 1, number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::strtoul(number.c_str() + 1, nullptr, 10);
+}
+
+// The runs whose recovery files are in the folder, the one that wrote last first.
+std::vector<RunFiles> RunsNewestFirst(const std::string& folder)
+{
+    std::map<std::string, std::pair<fs::file_time_type, RunFiles>> runs;
     std::error_code failed;
     for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
-        const fs::path& path = entry->path();
+        unsigned long number = NumberOf(entry->path().filename());
+        if (!number)
+            continue;
+        std::string stem = (entry->path().parent_path() / entry->path().stem().stem()).string();
+        auto& [written, run] = runs[stem];
         std::error_code ignored;
-        if (path.extension() == RecoveryExtension)
-            found.emplace_back(entry->last_write_time(ignored), (path.parent_path() / path.stem()).string());
+        written = std::max(written, entry->last_write_time(ignored));
+        run.stem = stem;
+        run.numbers.push_back(number);
     }
-    std::sort(found.rbegin(), found.rend());
-    std::vector<std::string> stems;
-    for (auto& [time, stem] : found)
-        stems.push_back(std::move(stem));
-    return stems;
+    std::vector<std::pair<fs::file_time_type, RunFiles>> found;
+    for (auto& [stem, run] : runs)
+        found.push_back(std::move(run));
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<RunFiles> newestFirst;
+    for (auto& [written, run] : found) {
+        std::sort(run.numbers.begin(), run.numbers.end(), std::greater<>());
+        newestFirst.push_back(std::move(run));
+    }
+    return newestFirst;
 }
 
 // The lock of a run's files when no running instance holds it, else -1.
@@ -208,19 +240,31 @@ int ClaimLock(const std::string& stem)
     return lock;
 }
 
-// The newest session left that can be restored, its lock held. One that cannot be read or
-// is no recovery file can never be restored: it goes, and the next is tried.
+// A run's newest recovery file that can be read back, or false.
+bool ReadNewest(LeftSession* left)
+{
+    for (unsigned long number : left->files.numbers) {
+        left->path = RecoveryPath(left->files, number);
+        std::optional<std::string> content = ReadWhole(left->path);
+        if (content && ReadNames(*content, left))
+            return true;
+        if (content)
+            std::fprintf(stderr, "orlimo: %s is no recovery file; removed\n", left->path.c_str());
+    }
+    return false;
+}
+
+// The newest session left that can be restored, its lock held. A run whose files cannot
+// be read back can never be restored: they go, and the next run is tried.
 std::optional<LeftSession> ClaimLeftSession()
 {
-    for (const std::string& stem : RecoveryStemsNewestFirst(StateFolder())) {
-        LeftSession left{{stem, ClaimLock(stem)}, {}, {}, {}};
-        if (left.files.lock < 0)
+    for (RunFiles& run : RunsNewestFirst(StateFolder())) {
+        run.lock = ClaimLock(run.stem);
+        if (run.lock < 0)
             continue;
-        std::optional<std::string> content = ReadWhole(stem + RecoveryExtension);
-        if (content && ReadNames(*content, &left))
+        LeftSession left{std::move(run), {}, {}, {}, {}};
+        if (ReadNewest(&left))
             return left;
-        if (content)
-            std::fprintf(stderr, "orlimo: %s%s is no recovery file; removed\n", stem.c_str(), RecoveryExtension);
         RemoveRunFiles(&left.files);
     }
     return std::nullopt;
@@ -231,7 +275,7 @@ void RestoreSession(const LeftSession& left)
 {
     // The reading ends at the NUL before the names.
     int openError = 0;
-    ReplayWorksheet((left.files.stem + RecoveryExtension).c_str(), &openError);
+    ReplayWorksheet(left.path.c_str(), &openError);
     std::strcpy(FileName, left.fileName.c_str());
     std::strcpy(InitialDir, left.initialDir.c_str());
     SaveNeedsNoDialog = false;
@@ -242,14 +286,23 @@ void RestoreSession(const LeftSession& left)
 
 } // namespace
 
+// Each keeping makes the next number's file, and only then does the one before go: a
+// rename over an existing file makes the file system (ext4) write the new file out at
+// once, which cost more than all the rest of the keeping.
 void KeepRecovery()
 {
     if (Own.lock < 0 && !MakeOwnFiles())
         return;
-    std::string path = Own.stem + RecoveryExtension;
+    unsigned long next = Own.numbers.empty() ? 1 : Own.numbers.front() + 1;
+    std::string path = RecoveryPath(Own, next);
     ReplaceOutcome outcome = ReplaceFileSafely(path.c_str(), RecoveryContent(), Outlives::Program);
-    if (outcome.result != ReplaceResult::Replaced)
+    if (outcome.result != ReplaceResult::Replaced) {
         ReportFailure(path, outcome.error);
+        return;
+    }
+    if (!Own.numbers.empty())
+        unlink(RecoveryPath(Own, Own.numbers.front()).c_str());
+    Own.numbers = {next};
 }
 
 void EndRecovery()

@@ -7,3 +7,5 @@
 // Text is Windows-1252 inside the program; a character outside it becomes "?".
 QString TextFromWindows1252(const QByteArray& text);
 QByteArray Windows1252FromText(const QString& text);
+// The same, appended to what `result` holds: no text of its own to make for each piece.
+void AppendWindows1252(QByteArray* result, QStringView text);

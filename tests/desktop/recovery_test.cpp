@@ -51,7 +51,10 @@ public:
 
     fs::path Folder() const { return fs::path(stateHome) / "orlimo"; }
     std::string Sheet(const std::string& name) const { return (sheets / name).string(); }
-    std::string LeftRecovery() const { return (Folder() / kLeftStem).string() + ".recovery"; }
+    std::string LeftRecovery(int number = 1) const
+    {
+        return (Folder() / kLeftStem).string() + "." + std::to_string(number) + ".recovery";
+    }
     std::string LeftLock() const { return (Folder() / kLeftStem).string() + ".lock"; }
 
     std::vector<std::string> Entries() const
@@ -62,12 +65,12 @@ public:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // This run's recovery file: the one beside the left one, if any.
+    // This run's recovery file: the one beside the left ones, if any.
     std::string OwnRecoveryPath() const
     {
         std::vector<std::string> own;
         for (const std::string& name : Entries())
-            if (name.ends_with(".recovery") && name != std::string(kLeftStem) + ".recovery")
+            if (name.ends_with(".recovery") && !name.starts_with(kLeftStem))
                 own.push_back(name);
         EXPECT_EQ(own.size(), 1u) << "recovery files of this run";
         return own.empty() ? std::string() : (Folder() / own[0]).string();
@@ -75,10 +78,10 @@ public:
     std::string OwnRecovery() const { return ReadFile(OwnRecoveryPath()); }
 
     // A session left by a run that ended without closing its frame.
-    void LeaveSession(const std::string& content, bool withLock = true) const
+    void LeaveSession(const std::string& content, bool withLock = true, int number = 1) const
     {
         fs::create_directories(Folder());
-        std::ofstream(LeftRecovery(), std::ios::binary) << content;
+        std::ofstream(LeftRecovery(number), std::ios::binary) << content;
         if (withLock)
             std::ofstream(LeftLock(), std::ios::binary);
     }
@@ -271,6 +274,59 @@ TEST_P(Question, IsAskedOnlyForAFileThatNoOneHoldsAndNoLeavesANewWorksheet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, Question, testing::ValuesIn(kQuestionCases), NamedByDescription<QuestionCase>());
+
+// The files a run may leave: the one it keeps, or two when it was killed while it kept
+// the next (the lower number is the older); the newest that can be read back is restored
+// and all of them go.
+struct LeftFilesCase {
+    const char* description;
+    std::vector<std::pair<int, std::string>> files; // number, content
+    const char* restored;                           // the Variables pane after Yes; null: not asked
+};
+
+const LeftFilesCase kLeftFilesCases[] = {
+    {"one file", {{7, Kept("a = 1\r\n", "Orlimo")}}, "a = 1\r\n"},
+    {"two files, killed while keeping the next",
+     {{7, Kept("a = 1\r\n", "Orlimo")}, {8, Kept("a = 1\r\nb = 2\r\n", "Orlimo")}}, "a = 1\r\nb = 2\r\n"},
+    {"numbers past ten", {{9, Kept("a = 1\r\n", "Orlimo")}, {10, Kept("a = 10\r\n", "Orlimo")}}, "a = 10\r\n"},
+    {"the newest cut short, the one before whole",
+     {{7, Kept("a = 1\r\n", "Orlimo")}, {8, "a = 1\r\nb"}}, "a = 1\r\n"},
+    {"none that can be read back", {{7, ""}, {8, "b = 2\r\n"}}, nullptr},
+};
+
+class LeftFiles : public Recovery, public testing::WithParamInterface<LeftFilesCase> {};
+
+TEST_P(LeftFiles, TheNewestThatReadsBackIsOfferedAndAllGo)
+{
+    const LeftFilesCase& c = GetParam();
+    for (const auto& [number, content] : c.files)
+        LeaveSession(content, true, number);
+    {
+        ModalDriver driver;
+        if (c.restored)
+            driver.Answer(QMessageBox::Yes);
+        ASSERT_TRUE(Start());
+    }
+    EXPECT_EQ(TextOf(VariablesLog()), c.restored ? c.restored : kNewSheet);
+    for (const std::string& name : Entries())
+        EXPECT_FALSE(name.starts_with(kLeftStem)) << name << " is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, LeftFiles, testing::ValuesIn(kLeftFilesCases), NamedByDescription<LeftFilesCase>());
+
+TEST_F(Recovery, OtherFilesInTheFolderAreLeftAlone)
+{
+    fs::create_directories(Folder());
+    for (const char* name : {"notes.recovery", "4321-AbCdEf.recovery", "4321-AbCdEf.x.recovery", "4321-AbCdEf.lock"})
+        std::ofstream(Folder() / name, std::ios::binary) << Kept("a = 1\r\n", "Orlimo");
+    {
+        ModalDriver noQuestion;
+        ASSERT_TRUE(Start());
+    }
+    Exit();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"4321-AbCdEf.lock", "4321-AbCdEf.recovery", "4321-AbCdEf.x.recovery",
+                                                   "notes.recovery"}));
+}
 
 TEST_F(Recovery, QuestionIsAYesNoQuestionOwnedByTheFrame)
 {
