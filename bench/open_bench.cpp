@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -142,10 +143,14 @@ BENCHMARK(BM_OpenDistinctVariables)->Arg(1000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (!InitPresentation(argc, argv))
+    // The program's recovery file goes into a folder of the run's own, never the user's.
+    std::string state = (fs::temp_directory_path() / "orlimo-open-bench-XXXXXX").string();
+    if (!mkdtemp(state.data()) || !InitPresentation(argc, argv))
         return 1;
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     EndPresentation();
+    fs::remove_all(state);
     return 0;
 }

@@ -5,3 +5,4 @@ SettingsRecord Settings;
 HWND FrameWindow = nullptr;
 HWND CommandPane = nullptr;
 HWND VariablesPane = nullptr;
+void (*TypedLineHook)() = nullptr;

@@ -1,6 +1,7 @@
 // What the engine reads of the front end that runs it: the options, the two panes it
-// writes into and the frame it posts command words to. Defined here, filled in by the
-// desktop shell or by orlimo-cli before the first line runs.
+// writes into and the frame it posts command words to; and what the panes call after a
+// typed line. Defined here, filled in by the desktop shell or by orlimo-cli before the
+// first line runs.
 #pragma once
 
 #include <cstddef>
@@ -32,3 +33,6 @@ extern SettingsRecord Settings;
 extern HWND FrameWindow;
 extern HWND CommandPane;
 extern HWND VariablesPane;
+// Called once a line typed into the Command pane has run; the desktop keeps its recovery
+// file there. Null where nothing is kept.
+extern void (*TypedLineHook)();

@@ -56,6 +56,8 @@ void EnterPressed(HWND pane)
     LineRunning = true;
     RunTypedLine(pane);
     LineRunning = false;
+    if (TypedLineHook)
+        TypedLineHook();
     std::vector<WaitingMessage> waited;
     waited.swap(Waiting);
     for (const WaitingMessage& m : waited)

@@ -1,7 +1,8 @@
 // The frame window: the command table, the Edit menu's enabling, font and clear requests
-// handed to both panes, switching panes with Tab, and the exit save at destruction. What
-// would change the panes or the variables while a typed line runs waits for the line. The
-// dialogs that the Options and Help commands open are dialogs.cpp's.
+// handed to both panes, switching panes with Tab, and at destruction the exit save and the
+// end of the recovery file. What would change the panes or the variables while a typed
+// line runs waits for the line. The dialogs that the Options and Help commands open are
+// dialogs.cpp's.
 #include "engine/front_end.h"
 #include "panes/input_line.h"
 #include "panes/pane_window.h"
@@ -10,6 +11,7 @@
 #include "shell/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/worksheet.h"
 
@@ -116,10 +118,13 @@ void SendToBothPanes(UINT message, WPARAM wParam, LPARAM lParam)
     SendMessage(VariablesPane, message, wParam, lParam);
 }
 
+// The recovery file goes once the exit save is done.
 void DestroyFrame(HWND frame)
 {
+    CloseOnTermination(nullptr);
     if (StartupComplete)
         SaveLayoutAndQuit(frame);
+    EndRecovery();
     DeleteObject(CurrentFont);
 }
 

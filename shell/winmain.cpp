@@ -1,12 +1,13 @@
 // Start-up and the message loop: the two window classes, the frame with its MDI client,
 // the Variables pane and then the Command pane in their saved places, the font, the
-// limits and the layout switch's check mark, the worksheet named on the command line or a
-// new one, and the one loop.
+// limits and the layout switch's check mark, a session left by a run that did not end
+// normally or the worksheet named on the command line or a new one, and the one loop.
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/layout.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/worksheet.h"
 
@@ -79,9 +80,12 @@ bool CreatePanes(bool layoutPresent)
     return VariablesPane && CommandPane;
 }
 
-// The command line is one path, taken whole.
-void StartWorksheet(const char* commandLine)
+// The command line is one path, taken whole. A session left by a run that did not end
+// normally is offered first, to the first instance only, and wins when it is restored.
+void StartWorksheet(bool firstInstance, const char* commandLine)
 {
+    if (firstInstance && RestoreLeftSession())
+        return;
     if (commandLine && *commandLine)
         OpenCommandLineWorksheet(commandLine);
     else
@@ -120,7 +124,9 @@ bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showC
     SendMessage(CommandPane, EM_LIMITTEXT, Settings.MaxInp, MAKELONG(Settings.DelOut, Settings.MaxOut));
     if (Settings.SaveLayout)
         CheckMenuItem(GetMenu(FrameWindow), SaveLayoutCommand, MF_BYCOMMAND | MF_CHECKED);
-    StartWorksheet(commandLine);
+    TypedLineHook = KeepRecovery;
+    StartWorksheet(!previousInstance, commandLine);
+    CloseOnTermination(FrameWindow);
     StartupComplete = true;
     return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/gdi.h"
 #include "shell/desktop.h"
+#include "shell/recovery.h"
 #include "shell/replay_progress.h"
 #include "shell/worksheet_reader.h"
 
@@ -127,6 +128,7 @@ void NewWorksheet()
     SaveNeedsNoDialog = false;
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
+    KeepRecovery();
 }
 
 void OpenWorksheetDialog()
@@ -147,6 +149,7 @@ void OpenWorksheet()
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
     ShowWorksheetTitle();
+    KeepRecovery();
     // The lines before the stop have run; the box names the file as the title does.
     if (!reading.whole)
         ShowFileError(ReadingMessage(FileName, reading).c_str());
@@ -184,6 +187,7 @@ void SaveWorksheet()
     case ReplaceResult::Replaced:
         SaveNeedsNoDialog = true;
         ShowWorksheetTitle();
+        KeepRecovery();
         break;
     }
 }

@@ -203,7 +203,7 @@ int KeepOwner(HFILE file, const ReplaceTarget& target)
 
 // Writes the new file, gives it its owner and permissions, flushes it; 0, or the errno of
 // the first step that failed. Until then it is the saver's alone, as a leftover stays.
-int FillNewFile(HFILE file, const ReplaceTarget& target, std::string_view content)
+int FillNewFile(HFILE file, const ReplaceTarget& target, std::string_view content, Outlives outlives)
 {
     if (!WriteWhole(file, content))
         return errno ? errno : EIO;
@@ -212,12 +212,14 @@ int FillNewFile(HFILE file, const ReplaceTarget& target, std::string_view conten
     // After the owner, which clears the set-id bits. A file system without permissions
     // (FAT) refuses; the file then stays owner-only.
     (void)fchmod(file, target.mode);
-    return fsync(file) == 0 ? 0 : errno ? errno : EIO;
+    if (outlives == Outlives::Program || fsync(file) == 0)
+        return 0;
+    return errno ? errno : EIO;
 }
 
 } // namespace
 
-ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content)
+ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content, Outlives outlives)
 {
     ReplaceTarget target;
     if (int error = FindTarget(fileName, &target))
@@ -229,7 +231,7 @@ ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content)
     HFILE file = CreateNewFile(target.path, &newFile);
     if (file < 0)
         return Failed(ReplaceResult::NotCreated, errno);
-    int error = FillNewFile(file, target, content);
+    int error = FillNewFile(file, target, content, outlives);
     if (!error && rename(newFile.c_str(), target.path.c_str()) != 0)
         error = errno;
     if (error)

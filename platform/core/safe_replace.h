@@ -16,6 +16,11 @@ struct ReplaceOutcome {
     int error; // errno of the failure; 0 when replaced
 };
 
+// What the new content must outlive: a crash of the machine (the new file reaches the
+// disk before the rename), or only the end of the program, killed or crashed (the system
+// keeps what was written, and the wait for the disk is spared).
+enum class Outlives { Machine, Program };
+
 // A symbolic link is followed and its target replaced; a link to no file is refused
 // (ENOENT) rather than turned into a plain file. The old file's permissions, owner and
 // group are kept (owner and group as far as the saver may give them: root always, anyone
@@ -27,4 +32,4 @@ struct ReplaceOutcome {
 // saver and locked (flock) until it is renamed or removed. On failure it is removed; one
 // left by a save cut short (a killed program) is removed by the next save of NAME, once no
 // one holds its lock. Nothing else is ever removed.
-ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content);
+ReplaceOutcome ReplaceFileSafely(const char* fileName, std::string_view content, Outlives outlives = Outlives::Machine);

@@ -245,12 +245,14 @@ QByteArray TextOf(const EditWidget& edit)
     if (edit.line)
         return Windows1252FromText(edit.line->text());
     QByteArray text;
-    QTextDocument* document = edit.text->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin())
-            text += "\r\n";
-        text += Windows1252FromText(block.text());
+    text.reserve(LengthOf(edit));
+    QString raw = edit.text->document()->toRawText();
+    QStringView rest(raw);
+    for (qsizetype end; (end = rest.indexOf(QChar::ParagraphSeparator)) >= 0; rest = rest.mid(end + 1)) {
+        AppendWindows1252(&text, rest.first(end));
+        text += "\r\n";
     }
+    AppendWindows1252(&text, rest);
     return text;
 }
 

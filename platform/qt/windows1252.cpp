@@ -30,19 +30,32 @@ QByteArray Windows1252FromText(const QString& text)
 {
     QByteArray result;
     result.reserve(text.size());
-    // By code point, so a character beyond 16 bits is one "?" too.
-    for (char32_t c : text.toUcs4()) {
+    AppendWindows1252(&result, text);
+    return result;
+}
+
+void AppendWindows1252(QByteArray* result, QStringView text)
+{
+    qsizetype start = result->size();
+    result->resize(start + text.size()); // never more bytes than 16-bit units
+    char* out = result->data() + start;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char16_t c = text[at].unicode();
         char byte = '?';
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             byte = static_cast<char>(c);
+        } else if (QChar::isHighSurrogate(c)) {
+            // A character beyond 16 bits is one "?" too.
+            if (at + 1 < text.size() && text[at + 1].isLowSurrogate())
+                ++at;
         } else {
             for (int i = 0; i < 32; ++i)
                 if (HighControls[i] == c)
                     byte = static_cast<char>(0x80 + i);
         }
-        result.append(byte);
+        *out++ = byte;
     }
-    return result;
+    result->truncate(out - result->constData());
 }
 
 QString TextOfTitle(const QByteArray& text)

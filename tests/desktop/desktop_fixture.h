@@ -1,6 +1,7 @@
 // The fixture of the desktop tests: the program started in this process as WinMain would
-// start it, on the settings file beside the test program, driven by real key events and
-// by its own message loop, and ended through its frame.
+// start it, on the settings file beside the test program and a state folder of the test's
+// own (where recovery files go), driven by real key events and by its own message loop,
+// and ended through its frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <QTest>
 #include <QTimer>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -41,6 +44,12 @@ public:
         QGuiApplication::clipboard()->clear();
         FileName[0] = InitialDir[0] = '\0';
         startFolder = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "orlimo-state-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        stateHome = pattern;
+        const char* tester = std::getenv("XDG_STATE_HOME");
+        testersStateHome = tester ? std::optional<std::string>(tester) : std::nullopt;
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     }
 
     void TearDown() override
@@ -52,6 +61,12 @@ public:
         // The file dialogs and a worksheet on the command line change the current folder.
         std::filesystem::current_path(startFolder);
         FileName[0] = InitialDir[0] = '\0';
+        if (testersStateHome)
+            setenv("XDG_STATE_HOME", testersStateHome->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        if (!stateHome.empty())
+            std::filesystem::remove_all(stateHome);
     }
 
     // Ends the program, leaving its files; another Start is a first instance again.
@@ -183,6 +198,8 @@ public:
     std::string settingsPath;
     std::string helpPath;
     std::filesystem::path startFolder;
+    std::string stateHome; // XDG_STATE_HOME while the test runs
+    std::optional<std::string> testersStateHome;
 };
 
 namespace {

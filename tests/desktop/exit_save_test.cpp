@@ -1,8 +1,10 @@
 // The exit save, byte for byte, in each window state and with the layout switch off; the
-// settings font read whole and written back; and the command words that end the program
-// through its own loop with the save done.
+// settings font read whole and written back; and the command words, the close box and the
+// termination signals that end the program through its own loop with the save done and
+// the recovery file gone.
 #include "tests/desktop/desktop_fixture.h"
 
+#include <csignal>
 #include <initializer_list>
 #include <utility>
 
@@ -189,19 +191,25 @@ const EndingCase kEndingCases[] = {
     {"typed quit", [] { TypeLine("quit"); }},
     {"typed close", [] { TypeLine("close"); }},
     {"File Exit", [] { PostMessage(FrameWindow, WM_COMMAND, ExitCommand, 0); }},
+    {"close box", [] { WidgetOf(FrameWindow)->close(); }},
+    {"SIGTERM", [] { raise(SIGTERM); }},
+    {"SIGHUP", [] { raise(SIGHUP); }},
 };
 
 class Ending : public Desktop, public testing::WithParamInterface<EndingCase> {};
 
-TEST_P(Ending, EndsTheMessageLoopWithTheLayoutSaved)
+TEST_P(Ending, EndsTheMessageLoopWithTheLayoutSavedAndTheRecoveryFileGone)
 {
     ASSERT_TRUE(Start());
+    std::filesystem::path recovery = std::filesystem::path(stateHome) / "orlimo";
+    ASSERT_FALSE(std::filesystem::is_empty(recovery));
     GetParam().ask();
     RunLoopToItsEnd();
     EXPECT_FALSE(IsWindow(FrameWindow));
     std::string saved = ReadSettings();
     EXPECT_EQ(saved.substr(0, saved.find("FontFace")), "[Config]\nSaveLayout=8\n");
     EXPECT_NE(saved.find("\n[Window]\nPos="), std::string::npos) << saved;
+    EXPECT_TRUE(std::filesystem::is_empty(recovery));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exit, Ending, testing::ValuesIn(kEndingCases), NamedByDescription<EndingCase>());

@@ -7,6 +7,7 @@
 #   bash tests/e2e/worksheet_session.sh PATH-TO-orlimo [SCREENSHOT-FOLDER]
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x-display.sh"
+source "$(dirname "$0")/session.sh"
 
 program=$(realpath "$1")
 shots=${2:-}
@@ -34,62 +35,10 @@ unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-fail() {
-    echo "FAILED: $*" >&2
-    [[ ! -s "$work/orlimo.log" ]] || sed "s/^/orlimo: /" "$work/orlimo.log" >&2
-    exit 1
-}
-
 start_xvfb "$work" 1024x768x24
 pids+=("$xvfb_pid")
 start_openbox "$work"
 pids+=("$openbox_pid")
-
-shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
-
-# wait_for_title TEXT: the id of the window whose whole title is TEXT, once it is shown.
-# (xdotool's own --sync can miss a window that is mapped while it starts.)
-wait_for_title() {
-    local window
-    for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [[ -n "$window" ]] && { echo "$window"; return; }
-        sleep 0.1
-    done
-    fail "no window titled \"$1\""
-}
-
-# start_program [WORKSHEET]: runs orlimo from the start folder and waits for its frame.
-start_program() {
-    (cd "$work/start" && exec "$work/bin/orlimo" "$@") >>"$work/orlimo.log" 2>&1 &
-    orlimo=$!
-    pids+=("$orlimo")
-}
-
-# A click on the frame's client area makes it the active window, as a person would.
-click_frame() {
-    local window=$1 X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
-}
-
-type_line() {
-    xdotool type --delay 25 "$1"
-    xdotool key Return
-}
-
-wait_for_exit() {
-    local status=0
-    timeout 60 tail --pid="$orlimo" -f /dev/null || fail "orlimo did not end after quit"
-    wait "$orlimo" || status=$?
-    [[ $status -eq 0 ]] || fail "orlimo ended with status $status: $(cat "$work/orlimo.log")"
-}
-
-expect_bytes() {
-    local file=$1 expected=$2
-    [[ -f "$file" ]] || fail "$file was not written"
-    cmp -s "$file" <(printf '%b' "$expected") || fail "$file holds $(od -c "$file" | head -n 20)"
-}
 
 # First session: a new worksheet, two lines, Save As through the dialog, quit.
 start_program

@@ -134,6 +134,7 @@ TEST(Program, TenStartsAndExitsLeavePosAndSizeAsTheFirstExitSavedThem)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", folder.path());
     environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("XDG_STATE_HOME", folder.filePath("state"));
     environment.insert("XDG_RUNTIME_DIR", folder.path());
     environment.remove("QT_QPA_PLATFORM");
     std::map<std::string, std::string> first;
