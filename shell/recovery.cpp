@@ -154,7 +154,7 @@ std::string VariablesText()
 // as the worksheet that Save would have written.
 std::string RecoveryContent()
 {
-    char shown[TitleSize] = "";
+    char shown[TitleSize + sizeof RecoveredMark] = "";
     SendMessage(FrameWindow, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
     std::string title = shown;
     if (!RestoredTitle.empty() && title == RestoredTitle + RecoveredMark)

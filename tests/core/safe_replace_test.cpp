@@ -348,4 +348,19 @@ TEST_F(SafeReplace, WriteCutShortFailsAndKeepsTheOldFileByteForByte)
     EXPECT_EQ(Read(At("a.olm")), kNew);
 }
 
+// What only has to outlive the program skips the wait for the disk, nothing else.
+TEST_F(SafeReplace, WithoutTheFlushReplacesAndFailsAsWithIt)
+{
+    Make(At("a.olm"), kOld, 0640);
+    FailWritesAfter(1);
+    EXPECT_EQ(ReplaceFileSafely(At("a.olm").c_str(), kNew, Outlives::Program).result, ReplaceResult::WriteFailed);
+    EXPECT_EQ(Read(At("a.olm")), kOld);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.olm"});
+    EndWriteFaults();
+    EXPECT_EQ(ReplaceFileSafely(At("a.olm").c_str(), kNew, Outlives::Program).result, ReplaceResult::Replaced);
+    EXPECT_EQ(Read(At("a.olm")), kNew);
+    EXPECT_EQ(ModeOf(At("a.olm")), 0640u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.olm"});
+}
+
 } // namespace
