@@ -171,9 +171,10 @@ constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND window, int command);
 BOOL SetWindowText(HWND window, const char* text);
 
-// The ends a session asks for (SIGTERM, SIGHUP) as a close: WM_CLOSE is posted to the
-// window once no modal box or dialog is open. The first such signal puts the default
-// actions back, so a second one ends the process at once. Null: the defaults.
+// The ends a session asks for (SIGTERM, SIGHUP, as at a logout): WM_ENDSESSION (wParam
+// TRUE) is posted to the window once no modal box or dialog is open. The first such
+// signal puts the default actions back, so a second one ends the process at once. Null:
+// the defaults.
 void CloseOnTermination(HWND window);
 
 // The clipboard.

@@ -118,13 +118,27 @@ void SendToBothPanes(UINT message, WPARAM wParam, LPARAM lParam)
     SendMessage(VariablesPane, message, wParam, lParam);
 }
 
-// The recovery file goes once the exit save is done.
+// A session that ends (a logout, a signal) ends the program as a close does, but nobody
+// chose to leave the variables unsaved: the recovery file stays for the next start.
+bool SessionEnding = false;
+
+void EndSession(HWND frame)
+{
+    SessionEnding = true;
+    SendMessage(frame, WM_CLOSE, 0, 0);
+}
+
+// The recovery file goes once the exit save is done, unless the session ended.
 void DestroyFrame(HWND frame)
 {
     CloseOnTermination(nullptr);
     if (StartupComplete)
         SaveLayoutAndQuit(frame);
-    EndRecovery();
+    if (SessionEnding)
+        LeaveRecovery();
+    else
+        EndRecovery();
+    SessionEnding = false;
     DeleteObject(CurrentFont);
 }
 
@@ -138,6 +152,7 @@ LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFONT:
     case WM_CLEAR:         SendToBothPanes(message, wParam, lParam); return 0;
     case WM_DESTROY:       DestroyFrame(frame); return 0;
+    case WM_ENDSESSION:    EndSession(frame); return 0;
     case WM_CLOSE: // closing destroys the panes
         if (WaitsForTheLine(frame, message, wParam, lParam))
             return 0;

@@ -313,6 +313,15 @@ void EndRecovery()
     RestoredTitle.clear();
 }
 
+void LeaveRecovery()
+{
+    if (Own.lock >= 0)
+        close(Own.lock);
+    Own = RunFiles{};
+    FailureReported = false;
+    RestoredTitle.clear();
+}
+
 bool RestoreLeftSession()
 {
     std::optional<LeftSession> left = ClaimLeftSession();

@@ -10,6 +10,8 @@
 void KeepRecovery();
 // The normal end: this run's recovery file goes.
 void EndRecovery();
+// The end of a session: this run's recovery file stays, let go, as a crash leaves it.
+void LeaveRecovery();
 // At start: a recovery file left by a run that did not end normally, and held by no running
 // instance, is offered in a question owned by the frame. Yes replays its variables, sets the
 // worksheet's name back and marks the title "(recovered)"; true then. No removes the file.

@@ -1,5 +1,5 @@
-// Termination signals as a close. The handler only writes a byte to a pipe (all a signal
-// handler may safely do); a socket notifier on the pipe posts WM_CLOSE through the
+// Termination signals as the session's end. The handler only writes a byte to a pipe (all
+// a signal handler may safely do); a socket notifier on the pipe posts WM_ENDSESSION through the
 // program's queue, waiting while a modal box is open: a window destroyed under a box's
 // own loop would take the box's owner from under it.
 #include <QApplication>
@@ -52,7 +52,7 @@ void PostCloseWhenPossible()
         return;
     }
     ClosePending = false;
-    PostMessage(CloseTarget, WM_CLOSE, 0, 0);
+    PostMessage(CloseTarget, WM_ENDSESSION, TRUE, 0);
 }
 
 void TakeSignals()

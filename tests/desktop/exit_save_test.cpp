@@ -184,21 +184,22 @@ void TypeLine(const char* line)
 struct EndingCase {
     const char* description;
     void (*ask)();
+    bool sessionEnds; // nobody chose to end: the recovery file stays
 };
 
 const EndingCase kEndingCases[] = {
-    {"typed exit", [] { TypeLine("exit"); }},
-    {"typed quit", [] { TypeLine("quit"); }},
-    {"typed close", [] { TypeLine("close"); }},
-    {"File Exit", [] { PostMessage(FrameWindow, WM_COMMAND, ExitCommand, 0); }},
-    {"close box", [] { WidgetOf(FrameWindow)->close(); }},
-    {"SIGTERM", [] { raise(SIGTERM); }},
-    {"SIGHUP", [] { raise(SIGHUP); }},
+    {"typed exit", [] { TypeLine("exit"); }, false},
+    {"typed quit", [] { TypeLine("quit"); }, false},
+    {"typed close", [] { TypeLine("close"); }, false},
+    {"File Exit", [] { PostMessage(FrameWindow, WM_COMMAND, ExitCommand, 0); }, false},
+    {"close box", [] { WidgetOf(FrameWindow)->close(); }, false},
+    {"SIGTERM", [] { raise(SIGTERM); }, true},
+    {"SIGHUP", [] { raise(SIGHUP); }, true},
 };
 
 class Ending : public Desktop, public testing::WithParamInterface<EndingCase> {};
 
-TEST_P(Ending, EndsTheMessageLoopWithTheLayoutSavedAndTheRecoveryFileGone)
+TEST_P(Ending, EndsTheMessageLoopWithTheLayoutSavedAndTheRecoveryFileGoneUnlessTheSessionEnded)
 {
     ASSERT_TRUE(Start());
     std::filesystem::path recovery = std::filesystem::path(stateHome) / "orlimo";
@@ -209,7 +210,7 @@ TEST_P(Ending, EndsTheMessageLoopWithTheLayoutSavedAndTheRecoveryFileGone)
     std::string saved = ReadSettings();
     EXPECT_EQ(saved.substr(0, saved.find("FontFace")), "[Config]\nSaveLayout=8\n");
     EXPECT_NE(saved.find("\n[Window]\nPos="), std::string::npos) << saved;
-    EXPECT_TRUE(std::filesystem::is_empty(recovery));
+    EXPECT_EQ(std::filesystem::is_empty(recovery), !GetParam().sessionEnds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exit, Ending, testing::ValuesIn(kEndingCases), NamedByDescription<EndingCase>());

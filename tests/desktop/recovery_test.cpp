@@ -460,7 +460,7 @@ TEST_P(TerminationWhileOpen, ClosesTheFrameOnceTheBoxHasEnded)
     }
     EXPECT_FALSE(IsWindow(FrameWindow));
     EXPECT_NE(ReadSettings().find("[Window]\nPos="), std::string::npos) << "no exit save: " << ReadSettings();
-    EXPECT_TRUE(fs::is_empty(Folder())) << Entries().size() << " files left";
+    EXPECT_FALSE(fs::is_empty(Folder())) << "a session's end keeps the recovery file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signal, TerminationWhileOpen, testing::ValuesIn(kOpenBoxCases),

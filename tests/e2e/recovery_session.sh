@@ -4,7 +4,7 @@
 # killed (SIGKILL): the next start asks, Yes brings the variables back under the
 # worksheet's name, marked "(recovered)", and File Save asks for the name. Killed again
 # and answered No: the file goes. SIGTERM ends the program as a close does (the exit save
-# written, no recovery file left); a second SIGTERM while the first waits for an open
+# written), the recovery file kept; a second SIGTERM while the first waits for an open
 # dialog ends it at once, the recovery file kept. The X server gone takes the program with
 # it and leaves the recovery file too.
 #
@@ -139,15 +139,16 @@ for _ in $(seq 300); do [[ $(xdotool search --onlyvisible --name '^Orlimo$' | wc
 own=$(wait_for_recovery "deg = 0.0174532925199433")
 [[ ! -e "$left" && "$own" != "$left" ]] || fail "No left $left"
 
-# SIGTERM: the exit save runs and the recovery file goes.
+# SIGTERM (a logout): the exit save runs, and the recovery file stays for the next start.
 rm -f "$settings"
 kill -TERM "$orlimo"
 wait_for_exit
 grep -q '^SaveLayout=' "$settings" || fail "no exit save on SIGTERM: $(cat "$settings" 2>/dev/null)"
-[[ -z $(recovery_files) ]] || fail "SIGTERM left $(recovery_files)"
+[[ $(wait_for_recovery "deg = 0.0174532925199433") == "$own" ]] || fail "SIGTERM took the recovery file"
 
 # A second SIGTERM while the first waits for the About dialog ends the program at once.
 start_program
+answer_question n
 click_frame "$(wait_for_title Orlimo)"
 type_line "d = 4"
 wait_for_recovery "d = 4" >/dev/null
