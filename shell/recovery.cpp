@@ -29,6 +29,7 @@
 #include "panes/pane_window.h"
 #include "platform/core/message_box.h"
 #include "platform/core/safe_replace.h"
+#include "platform/core/user_folders.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/worksheet.h"
@@ -73,25 +74,8 @@ std::string RecoveryPath(const RunFiles& files, unsigned long number)
 // $XDG_STATE_HOME when it is an absolute path, else ~/.local/state; empty without either.
 std::string StateFolder()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return std::string(state) + "/orlimo";
-    const char* home = std::getenv("HOME");
-    return home && home[0] == '/' ? std::string(home) + "/.local/state/orlimo" : std::string();
-}
-
-// The folders that are missing are made private to the user.
-bool MakeFolders(const std::string& folder)
-{
-    struct stat status {};
-    if (stat(folder.c_str(), &status) == 0) {
-        errno = ENOTDIR;
-        return S_ISDIR(status.st_mode);
-    }
-    size_t slash = folder.rfind('/');
-    if (slash != 0 && slash != std::string::npos && !MakeFolders(folder.substr(0, slash)))
-        return false;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+    std::string state = UserFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? state : state + "/orlimo";
 }
 
 void ReportFailure(const std::string& what, int error)
@@ -109,7 +93,7 @@ bool MakeOwnFiles()
         ReportFailure("a state folder", ENOENT); // neither XDG_STATE_HOME nor HOME names one
         return false;
     }
-    if (!MakeFolders(folder)) {
+    if (!MakePrivateFolders(folder)) {
         ReportFailure(folder, errno);
         return false;
     }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/front_end.h"
 #include "platform/core/module.h"
 #include "platform/core/profile.h"
+#include "platform/core/user_folders.h"
 
 char ModulePath[ModulePathSize];
 
@@ -79,16 +79,6 @@ std::string NameOf(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
-std::string UserConfigFolder()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return config;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config";
-}
-
 // A file this user can keep settings in: the safe replace makes a new file in its folder
 // and refuses a file that no one may write, root's writes included.
 bool CanKeepSettingsIn(const std::string& path)
@@ -108,7 +98,8 @@ std::string ChooseSettingsFile(const std::string& beside, bool installed)
 {
     if (beside.empty() || (!installed && CanKeepSettingsIn(beside)))
         return beside;
-    return UserConfigFolder() + "/orlimo/" + NameOf(beside);
+    std::string config = UserFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? config : config + "/orlimo/" + NameOf(beside);
 }
 
 // Beside the program, else where an installation keeps its data: ../share/orlimo/.
@@ -127,16 +118,6 @@ void ChooseFiles()
     bool installed = HelpFile != besideHelp && Exists(HelpFile);
     SettingsFile = ChooseSettingsFile(PathBesideModule("ini"), installed);
     SettingsFailureReported = false;
-}
-
-// The folders of a settings file in the user's configuration folder are made as needed,
-// private to the user.
-void MakeFolders(const std::string& folder)
-{
-    if (folder == "/" || folder == "." || Exists(folder))
-        return;
-    MakeFolders(FolderOf(folder));
-    mkdir(folder.c_str(), 0700);
 }
 
 WORD ReadOptionWord(const char* key, int defaultValue, const char* fileName)
@@ -195,7 +176,8 @@ const char* ModulePathWithExt(const char* extension)
 void WriteSetting(const char* section, const char* key, const char* value)
 {
     const char* fileName = ModulePathWithExt("ini");
-    MakeFolders(FolderOf(fileName));
+    // A settings file in the user's configuration folder: its folders as needed.
+    MakePrivateFolders(FolderOf(fileName));
     if (WritePrivateProfileString(section, key, value, fileName) || SettingsFailureReported)
         return;
     // Once: an exit save that fails fails for every key alike. The writer leaves its errno.
