@@ -146,6 +146,8 @@ constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_SEPARATOR = 0x0800;
 
 HMENU LoadMenu(HINSTANCE instance, const char* name);
 HMENU GetMenu(HWND window);
@@ -153,6 +155,11 @@ HMENU GetSubMenu(HMENU menu, int position);
 UINT CheckMenuItem(HMENU menu, UINT command, UINT flags);
 UINT EnableMenuItem(HMENU menu, UINT command, UINT flags);
 UINT GetMenuState(HMENU menu, UINT command, UINT flags);
+// By command only (MF_BYCOMMAND): the new item (MF_STRING, or MF_SEPARATOR, which may carry
+// a command to be deleted by) goes before the item with that command, in its popup. The
+// text may carry a file name, read as titles read it.
+BOOL InsertMenu(HMENU menu, UINT before, UINT flags, UINT command, const char* text);
+BOOL DeleteMenu(HMENU menu, UINT command, UINT flags);
 
 HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message);
@@ -176,6 +183,18 @@ BOOL SetWindowText(HWND window, const char* text);
 // signal puts the default actions back, so a second one ends the process at once. Null:
 // the defaults.
 void CloseOnTermination(HWND window);
+
+// Files dropped on a window: once the window accepts them, a drag of exactly one local
+// file whose name ends in "." and the extension (any case) is taken, any other refused;
+// the drop posts WM_DROPFILES, wParam the HDROP, which DragFinish frees.
+constexpr UINT WM_DROPFILES = 0x0233;
+struct DropObject;
+using HDROP = DropObject*;
+void DragAcceptFiles(HWND window, const char* extension);
+// The length of the dropped file's name; the name with its NUL into file when it fits in
+// size bytes. 0 for an index past the files.
+UINT DragQueryFile(HDROP drop, UINT index, char* file, UINT size);
+void DragFinish(HDROP drop);
 
 // The clipboard.
 constexpr UINT CF_TEXT = 1;

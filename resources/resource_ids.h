@@ -26,6 +26,10 @@ constexpr unsigned OpenCommand = 1002;
 constexpr unsigned SaveCommand = 1003;
 constexpr unsigned SaveAsCommand = 1004;
 constexpr unsigned ExitCommand = 1006;
+// The recent worksheets that the frame lists above Exit: the separator before Exit, then
+// the first of four items.
+constexpr unsigned RecentSeparatorCommand = 1010;
+constexpr unsigned FirstRecentCommand = 1011;
 // Options. Save Layout on Exit: its check mark is the layout switch while the program runs.
 constexpr unsigned ConfigureCommand = 2001;
 constexpr unsigned FontCommand = 2002;

@@ -1,6 +1,6 @@
-// The frame window: the command table, the Edit menu's enabling, font and clear requests
-// handed to both panes, switching panes with Tab, and at destruction the exit save and the
-// end of the recovery file. What would change the panes or the variables while a typed
+// The frame window: the command table, the Edit menu's enabling, worksheets dropped on it,
+// font and clear requests handed to both panes, switching panes with Tab, and at
+// destruction the exit save and the end of the recovery file. What would change the panes or the variables while a typed
 // line runs waits for the line. The dialogs that the Options and Help commands open are
 // dialogs.cpp's.
 #include "engine/front_end.h"
@@ -11,6 +11,7 @@
 #include "shell/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/layout.h"
+#include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/worksheet.h"
@@ -58,10 +59,21 @@ void ShowHelp(HWND frame, UINT command, uintptr_t data)
     WinHelp(frame, ModulePathWithExt("hlp"), command, data);
 }
 
-// New and Open clear the variables, Configure and Font change the panes.
+// New, Open and the recent worksheets clear the variables, Configure and Font change the panes.
 bool ChangesPanesOrVariables(WPARAM command)
 {
-    return command == NewCommand || command == OpenCommand || command == ConfigureCommand || command == FontCommand;
+    return command == NewCommand || command == OpenCommand || command == ConfigureCommand || command == FontCommand ||
+           IsRecentCommand(command);
+}
+
+// A worksheet dropped on the frame opens as one named on the command line does.
+void OpenDroppedWorksheet(HDROP drop)
+{
+    char path[FileNameSize];
+    UINT length = DragQueryFile(drop, 0, path, sizeof path);
+    DragFinish(drop);
+    if (length > 0 && length < sizeof path)
+        OpenCommandLineWorksheet(path);
 }
 
 void FrameCommand(HWND frame, WPARAM command)
@@ -89,7 +101,12 @@ void FrameCommand(HWND frame, WPARAM command)
     case UsingHelpCommand:    ShowHelp(frame, HELP_HELPONHELP, 0); break; // the file gives the viewer its title
     case AboutCommand:        DialogBox(Instance, MAKEINTRESOURCE(AboutDialogResource), frame, ABOUTDLGPROC); break;
     case HelpSearchCommand:   ShowHelp(frame, HELP_PARTIALKEY, reinterpret_cast<uintptr_t>("")); break;
-    default:                  DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0); break;
+    default:
+        if (IsRecentCommand(command))
+            OpenRecentWorksheet(command);
+        else
+            DefFrameProc(frame, MdiClient, WM_COMMAND, command, 0);
+        break;
     }
 }
 
@@ -153,6 +170,10 @@ LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLEAR:         SendToBothPanes(message, wParam, lParam); return 0;
     case WM_DESTROY:       DestroyFrame(frame); return 0;
     case WM_ENDSESSION:    EndSession(frame); return 0;
+    case WM_DROPFILES:
+        if (!WaitsForTheLine(frame, message, wParam, lParam))
+            OpenDroppedWorksheet(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_CLOSE: // closing destroys the panes
         if (WaitsForTheLine(frame, message, wParam, lParam))
             return 0;

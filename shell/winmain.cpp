@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/layout.h"
+#include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/worksheet.h"
@@ -124,6 +125,8 @@ bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showC
     SendMessage(CommandPane, EM_LIMITTEXT, Settings.MaxInp, MAKELONG(Settings.DelOut, Settings.MaxOut));
     if (Settings.SaveLayout)
         CheckMenuItem(GetMenu(FrameWindow), SaveLayoutCommand, MF_BYCOMMAND | MF_CHECKED);
+    ShowRecentWorksheets();
+    DragAcceptFiles(FrameWindow, "olm");
     TypedLineHook = KeepRecovery;
     StartWorksheet(!previousInstance, commandLine);
     CloseOnTermination(FrameWindow);

@@ -1,4 +1,4 @@
-// The worksheet commands: New, Open (by the dialog or from the command line), Save and
+// The worksheet commands: New, Open (by the dialog or by a path), Save and
 // Save As, with the file dialog record they share. The current worksheet is FileName,
 // InitialDir and the frame's title; the variables live in the engine and the panes.
 #include "shell/worksheet.h"
@@ -18,6 +18,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/gdi.h"
 #include "shell/desktop.h"
+#include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/replay_progress.h"
 #include "shell/worksheet_reader.h"
@@ -98,6 +99,17 @@ std::string_view VariablesText(HANDLE* memory)
     return text ? std::string_view(text, length) : std::string_view();
 }
 
+// The worksheet's full path: a bare name is in InitialDir, or before any Open in the
+// current folder.
+std::string WorksheetPath()
+{
+    if (FileName[0] == '/')
+        return FileName;
+    std::error_code failed;
+    std::string folder = InitialDir[0] ? std::string(InitialDir) : std::filesystem::current_path(failed).string();
+    return folder == "/" ? folder + FileName : folder + "/" + FileName;
+}
+
 BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
 {
     FileDialogRecord.Flags = flags;
@@ -150,6 +162,8 @@ void OpenWorksheet()
     ShowStandardCursor(IDC_ARROW);
     ShowWorksheetTitle();
     KeepRecovery();
+    if (reading.line > 0) // a file that could not be read at all is no worksheet to list
+        RememberWorksheet(WorksheetPath());
     // The lines before the stop have run; the box names the file as the title does.
     if (!reading.whole)
         ShowFileError(ReadingMessage(FileName, reading).c_str());
@@ -188,6 +202,7 @@ void SaveWorksheet()
         SaveNeedsNoDialog = true;
         ShowWorksheetTitle();
         KeepRecovery();
+        RememberWorksheet(WorksheetPath());
         break;
     }
 }

@@ -23,15 +23,15 @@ void InitFileDialogRecord();
 void NewWorksheet();
 // File Open: the dialog, then the worksheet chosen.
 void OpenWorksheetDialog();
-// Replays the worksheet named in FileName into cleared panes.
+// Replays the worksheet named in FileName into cleared panes, and lists it as recent.
 void OpenWorksheet();
-// The worksheet named on the command line: opened, and its folder made the current
-// folder, as a confirmed Open dialog would. A path longer than any the system opens
+// A worksheet named by its path (on the command line, in the recent list, dropped on the
+// frame): opened, and its folder made the current folder, as a confirmed Open dialog would. A path longer than any the system opens
 // starts a new worksheet, and says why.
 void OpenCommandLineWorksheet(const char* path);
 // File Save: Save As unless SaveNeedsNoDialog, else SaveWorksheet.
 void SaveOrSaveAs();
-// The Variables pane's text into FileName.
+// The Variables pane's text into FileName, which is then listed as recent.
 void SaveWorksheet();
 // File Save As: the dialog, then Save.
 void SaveWorksheetAs();

@@ -1,11 +1,13 @@
 // The "Edit" system class: single-line controls on QLineEdit, multi-line ones on
 // QPlainTextEdit, with their messages and the keys, clipboard text and clicks that reach
-// them; what the user types or pastes is held to the control's typing limit. Counting
+// them; what the user types, pastes or drops is held to the control's typing limit. Counting
 // characters and lines in the program's terms is edit_text.cpp's.
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -234,6 +236,34 @@ protected:
         QFocusEvent keepingSelection(QEvent::FocusOut, Qt::PopupFocusReason);
         QLineEdit::focusOutEvent(&keepingSelection);
     }
+
+    // Dropped text goes in as pasted text does, at the caret; a drag of files is left to
+    // the windows around.
+    void dragEnterEvent(QDragEnterEvent* event) override { Answer(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { Answer(event); }
+    void dropEvent(QDropEvent* event) override
+    {
+        std::optional<Edit> edit = EditOf(WindowOf(this));
+        if (!edit || !TakesDrop(event)) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        InsertTyped(*edit, TypedTextOf(*edit, event->mimeData()->text()));
+    }
+
+private:
+    bool TakesDrop(const QDropEvent* event) const
+    {
+        return !isReadOnly() && event->mimeData()->hasText() && !event->mimeData()->hasUrls();
+    }
+    void Answer(QDropEvent* event) const
+    {
+        if (TakesDrop(event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
 };
 
 QWidget* MakeSingleLine(QWidget* container, LONG style)
@@ -244,6 +274,7 @@ QWidget* MakeSingleLine(QWidget* container, LONG style)
     // The typing limit is the control's own; Qt's would also cut WM_SETTEXT.
     line->setMaxLength(LargestLimit);
     GuardInput(line, line);
+    line->setAcceptDrops(!line->isReadOnly());
     return line;
 }
 

@@ -1,5 +1,5 @@
 // Menus: a menu resource loaded into a tree of popups whose items are QActions keyed by
-// command. Opening a popup sends WM_INITMENUPOPUP to the owner first; choosing an item
+// command; items put in and taken out at run time. Opening a popup sends WM_INITMENUPOPUP to the owner first; choosing an item
 // posts WM_COMMAND. Check marks and grayed items are the actions' own states.
 #include "platform/qt/menus.h"
 
@@ -35,19 +35,30 @@ std::unique_ptr<MenuObject> BuildPopup(const PopupResource& resource)
     return popup;
 }
 
-QAction* FindAction(HMENU menu, UINT command)
+struct MenuItem {
+    QMenu* popup = nullptr;
+    QAction* action = nullptr;
+};
+
+// Items that carry no command (the resources' separators) are never found.
+MenuItem FindItem(HMENU menu, UINT command)
 {
     if (!menu)
-        return nullptr;
+        return {};
     if (menu->popup) {
         for (QAction* action : menu->popup->actions())
-            if (!action->isSeparator() && action->data().toUInt() == command)
-                return action;
+            if (action->data().isValid() && action->data().toUInt() == command)
+                return {menu->popup, action};
     }
     for (auto& popup : menu->popups)
-        if (QAction* action = FindAction(popup.get(), command))
-            return action;
-    return nullptr;
+        if (MenuItem item = FindItem(popup.get(), command); item.action)
+            return item;
+    return {};
+}
+
+QAction* FindAction(HMENU menu, UINT command)
+{
+    return FindItem(menu, command).action;
 }
 
 UINT StateOf(const QAction* action)
@@ -140,4 +151,26 @@ UINT GetMenuState(HMENU menu, UINT command, UINT)
 {
     QAction* action = FindAction(menu, command);
     return action ? StateOf(action) : static_cast<UINT>(-1);
+}
+
+BOOL InsertMenu(HMENU menu, UINT before, UINT flags, UINT command, const char* text)
+{
+    MenuItem item = FindItem(menu, before);
+    if (!item.action)
+        return FALSE;
+    auto* action = new QAction(flags & MF_SEPARATOR ? QString() : TextOfTitle(text), item.popup);
+    action->setSeparator(flags & MF_SEPARATOR);
+    action->setData(command);
+    item.popup->insertAction(item.action, action);
+    return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT command, UINT)
+{
+    MenuItem item = FindItem(menu, command);
+    if (!item.action)
+        return FALSE;
+    item.popup->removeAction(item.action);
+    delete item.action;
+    return TRUE;
 }
