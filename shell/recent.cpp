@@ -53,22 +53,19 @@ void ReadRecent()
             Recent.push_back(line);
 }
 
-// A list that cannot be kept is still shown for this run.
+// A list that cannot be kept is still shown for this run, and standard error says why.
 void WriteRecent()
 {
     std::string folder = RecentFolder();
+    if (folder.empty())
+        return;
     std::string content;
     for (const std::string& path : Recent)
         content += path + "\n";
-    int error = ENOENT;
-    if (!folder.empty() && MakePrivateFolders(folder)) {
-        std::string path = folder + "/recent";
-        error = ReplaceFileSafely(path.c_str(), content, Outlives::Program).error;
-    } else if (!folder.empty()) {
-        error = errno;
-    }
+    std::string file = folder + "/recent";
+    int error = MakePrivateFolders(folder) ? ReplaceFileSafely(file.c_str(), content, Outlives::Program).error : errno;
     if (error)
-        std::fprintf(stderr, "orlimo: the recent worksheets not kept in %s: %s\n", folder.c_str(), std::strerror(error));
+        std::fprintf(stderr, "orlimo: the recent worksheets are not kept in %s: %s\n", file.c_str(), std::strerror(error));
 }
 
 size_t CharactersOf(const std::string& text)

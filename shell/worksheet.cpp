@@ -145,13 +145,13 @@ void NewWorksheet()
 
 void OpenWorksheetDialog()
 {
-    if (RunFileDialog(GetOpenFileName, OpenFlags))
-        OpenWorksheet();
+    if (RunFileDialog(GetOpenFileName, OpenFlags) && OpenWorksheet())
+        RememberWorksheet(WorksheetPath());
 }
 
 // A file that cannot be opened gives no lines: everything is cleared all the same, and
 // the name, the folder and the title are set as after any Open.
-void OpenWorksheet()
+bool OpenWorksheet()
 {
     ShowStandardCursor(IDC_WAIT);
     WorksheetReading reading;
@@ -162,11 +162,10 @@ void OpenWorksheet()
     ShowStandardCursor(IDC_ARROW);
     ShowWorksheetTitle();
     KeepRecovery();
-    if (reading.line > 0) // a file that could not be read at all is no worksheet to list
-        RememberWorksheet(WorksheetPath());
     // The lines before the stop have run; the box names the file as the title does.
     if (!reading.whole)
         ShowFileError(ReadingMessage(FileName, reading).c_str());
+    return reading.line > 0;
 }
 
 void OpenCommandLineWorksheet(const char* path)
@@ -180,11 +179,13 @@ void OpenCommandLineWorksheet(const char* path)
     bool inFolder = FolderEnd(FileName) != nullptr;
     if (inFolder)
         MakeFolderAbsolute();
-    OpenWorksheet();
+    bool read = OpenWorksheet();
     // A folder that cannot be entered held no worksheet to open either; the current folder stays.
     std::error_code ignored;
     if (inFolder)
         std::filesystem::current_path(InitialDir, ignored);
+    if (read)
+        RememberWorksheet(WorksheetPath());
 }
 
 // The old file stays whole until every byte of the new one is on disk.

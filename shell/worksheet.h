@@ -21,13 +21,15 @@ extern bool SaveNeedsNoDialog;
 void InitFileDialogRecord();
 // File New, and start-up without a worksheet: Pi, e and deg in cleared panes.
 void NewWorksheet();
-// File Open: the dialog, then the worksheet chosen.
+// File Open: the dialog, then the worksheet chosen, listed as recent.
 void OpenWorksheetDialog();
-// Replays the worksheet named in FileName into cleared panes, and lists it as recent.
-void OpenWorksheet();
+// Replays the worksheet named in FileName into cleared panes; true when the file could be
+// read, whole or in part. The commands that call it list such a file as recent.
+bool OpenWorksheet();
 // A worksheet named by its path (on the command line, in the recent list, dropped on the
-// frame): opened, and its folder made the current folder, as a confirmed Open dialog would. A path longer than any the system opens
-// starts a new worksheet, and says why.
+// frame): opened, listed as recent, and its folder made the current folder, as a
+// confirmed Open dialog would. A path longer than any the system opens starts a new
+// worksheet, and says why.
 void OpenCommandLineWorksheet(const char* path);
 // File Save: Save As unless SaveNeedsNoDialog, else SaveWorksheet.
 void SaveOrSaveAs();
