@@ -3,6 +3,7 @@
 // with a message, and the list kept in the state folder across runs.
 #include "tests/desktop/desktop_fixture.h"
 
+#include <QAbstractButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,6 +185,40 @@ TEST_F(RecentWorksheets, AreKeptAcrossRunsWithoutTheLayoutAndOutsideTheSettingsF
     Command(FirstRecentCommand + 1);
     EXPECT_EQ(TextOf(VariablesLog()), Contents("a.olm"));
     EXPECT_EQ(RecentItems(), ItemsFor({a, b}));
+}
+
+// The line's refusal box dispatches the command; the worksheet opens only once the line
+// has run to its end (the line's deg, refused from the worksheet's full table, would
+// raise a second box).
+TEST_F(RecentWorksheets, ChosenWhileALineRunsWaitsForTheLine)
+{
+    WriteSettings("[Config]\nMaxVar=2\n");
+    const std::string sheet = Sheet("ab.olm");
+    std::ofstream(sheet, std::ios::binary) << "a = 1\r\nb = 2\r\n";
+    ASSERT_TRUE(Start(nullptr, sheet.c_str()));
+    Command(NewCommand);
+    Type("x = 1; deg = 6*7");
+    int boxes = 0;
+    QMessageBox* seen = nullptr;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box != seen) {
+            seen = box;
+            ++boxes;
+            PostMessage(FrameWindow, WM_COMMAND, FirstRecentCommand, 0);
+            return; // the command is dispatched before the box closes
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(10);
+    QTest::keyClick(WidgetOf(Input()), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(TextOf(VariablesLog()), "a = 1\r\nb = 2\r\n");
+    EXPECT_EQ(TextOf(CommandLog()), "a = 1\r\nb = 2\r\n");
 }
 
 TEST_F(RecentWorksheets, AWorksheetOnTheCommandLineIsListed)
