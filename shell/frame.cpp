@@ -1,8 +1,8 @@
 // The frame window: the command table, the Edit menu's enabling, worksheets dropped on it,
 // font and clear requests handed to both panes, switching panes with Tab, and at
-// destruction the exit save and the end of the recovery file. What would change the panes or the variables while a typed
-// line runs waits for the line. The dialogs that the Options and Help commands open are
-// dialogs.cpp's.
+// destruction the exit save and the end of the recovery file. What would change the panes
+// or the variables while a typed line runs waits for the line. The dialogs that the
+// Options and Help commands open are dialogs.cpp's.
 #include "engine/front_end.h"
 #include "panes/input_line.h"
 #include "panes/pane_window.h"

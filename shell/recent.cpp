@@ -63,14 +63,17 @@ void WriteRecent()
     for (const std::string& path : Recent)
         content += path + "\n";
     std::string file = folder + "/recent";
-    int error = MakePrivateFolders(folder) ? ReplaceFileSafely(file.c_str(), content, Outlives::Program).error : errno;
+    int error = MakePrivateFolders(folder) ? ReplaceFileSafely(file.c_str(), content, Outlives::Program).error
+                                           : errno;
     if (error)
-        std::fprintf(stderr, "orlimo: the recent worksheets are not kept in %s: %s\n", file.c_str(), std::strerror(error));
+        std::fprintf(stderr, "orlimo: the recent worksheets are not kept in %s: %s\n", file.c_str(),
+                     std::strerror(error));
 }
 
 size_t CharactersOf(const std::string& text)
 {
-    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    auto startsCharacter = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    return static_cast<size_t>(std::ranges::count_if(text, startsCharacter));
 }
 
 // A long path keeps its first two folders and the file's name: "/home/u/…/work.olm".
@@ -155,6 +158,7 @@ void OpenRecentWorksheet(WPARAM command)
         return;
     }
     Forget(path);
-    std::string text = "Cannot open \"" + ShownFileName(path.c_str()) + "\": it no longer exists, and is taken off the list.";
+    std::string text =
+        "Cannot open \"" + ShownFileName(path.c_str()) + "\": it no longer exists, and is taken off the list.";
     MessageBox(FrameWindow, text.c_str(), nullptr, MB_ICONHAND);
 }

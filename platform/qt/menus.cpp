@@ -1,6 +1,6 @@
 // Menus: a menu resource loaded into a tree of popups whose items are QActions keyed by
-// command; items put in and taken out at run time. Opening a popup sends WM_INITMENUPOPUP to the owner first; choosing an item
-// posts WM_COMMAND. Check marks and grayed items are the actions' own states.
+// command; items put in and taken out at run time. Opening a popup sends WM_INITMENUPOPUP
+// to the owner first; choosing an item posts WM_COMMAND. Check marks and grayed items are the actions' own states.
 #include "platform/qt/menus.h"
 
 #include <QMenuBar>

@@ -164,7 +164,8 @@ TEST_F(RecentWorksheets, AVanishedFileIsTakenOffWithAMessageAndNothingElseChange
     ModalDriver driver;
     driver.Answer(QMessageBox::Ok);
     Command(FirstRecentCommand + 1);
-    EXPECT_EQ(driver.Texts, std::vector<std::string>{"Cannot open \"" + a + "\": it no longer exists, and is taken off the list."});
+    EXPECT_EQ(driver.Texts,
+              std::vector<std::string>{"Cannot open \"" + a + "\": it no longer exists, and is taken off the list."});
     EXPECT_EQ(RecentItems(), ItemsFor({b}));
     EXPECT_EQ(KeptList(), b + "\n");
     EXPECT_EQ(TextOf(VariablesLog()), Contents("b.olm")) << "the worksheet stays";
