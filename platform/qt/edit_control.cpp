@@ -188,7 +188,7 @@ bool ActsOnTheWidget(UINT message)
     return std::ranges::count(Messages, message) > 0;
 }
 
-LPARAM ScreenPoint(QPoint point)
+LPARAM PointParam(QPoint point)
 {
     return MAKELONG(static_cast<uint32_t>(point.x()), static_cast<uint32_t>(point.y()));
 }
@@ -200,7 +200,7 @@ bool AskForContextMenu(QObject* watched, QEvent* event)
     auto* request = static_cast<QContextMenuEvent*>(event);
     if (request->reason() == QContextMenuEvent::Mouse) {
         HWND window = WindowOf(watched);
-        PostMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), ScreenPoint(request->globalPos()));
+        PostMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), PointParam(request->globalPos()));
     }
     return true;
 }
@@ -212,11 +212,12 @@ void TellDoubleClick(QObject* watched, QMouseEvent* event)
         return;
     HWND window = WindowOf(watched);
     QPoint at = WidgetOf(window)->mapFromGlobal(event->globalPosition().toPoint());
-    PostMessage(window, WM_LBUTTONDBLCLK, 0, ScreenPoint(at));
+    PostMessage(window, WM_LBUTTONDBLCLK, 0, PointParam(at));
 }
 
-// Middle-click pasting of the desktop's selection is held to the typing limit too.
-class SelectionPaste : public QObject {
+// The mouse as the control takes it: middle-click pasting of the desktop's selection is
+// held to the typing limit too, and context menus and double clicks go to the program.
+class MouseGuard : public QObject {
 public:
     using QObject::QObject;
 
@@ -244,7 +245,7 @@ protected:
 // (the program makes its own) and dropping.
 void GuardInput(QWidget* widget, QWidget* mouseTarget)
 {
-    auto* guard = new SelectionPaste(widget);
+    auto* guard = new MouseGuard(widget);
     for (QWidget* part : {widget, mouseTarget}) {
         part->setAcceptDrops(false);
         part->installEventFilter(guard);
@@ -458,7 +459,7 @@ LRESULT CharacterFromPoint(const Edit& edit, LPARAM point)
 void PressKeyOrAskForMenu(const Edit& edit, WPARAM key)
 {
     if (key == VK_APPS)
-        PostMessage(edit.window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.window), ScreenPoint(CaretPoint(edit)));
+        PostMessage(edit.window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.window), PointParam(CaretPoint(edit)));
     else
         PressKey(edit);
 }
