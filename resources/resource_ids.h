@@ -25,6 +25,7 @@ constexpr unsigned NewCommand = 1001;
 constexpr unsigned OpenCommand = 1002;
 constexpr unsigned SaveCommand = 1003;
 constexpr unsigned SaveAsCommand = 1004;
+constexpr unsigned SaveLinesAsCommand = 1005;
 constexpr unsigned ExitCommand = 1006;
 // Options. Save Layout on Exit: its check mark is the layout switch while the program runs.
 constexpr unsigned ConfigureCommand = 2001;

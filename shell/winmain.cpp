@@ -9,6 +9,7 @@
 #include "shell/layout.h"
 #include "shell/recovery.h"
 #include "shell/settings.h"
+#include "shell/typed_lines.h"
 #include "shell/worksheet.h"
 
 HINSTANCE Instance = nullptr;
@@ -92,6 +93,13 @@ void StartWorksheet(bool firstInstance, const char* commandLine)
         NewWorksheet();
 }
 
+// For Save Lines As, and then for a run that would end without the frame being closed.
+void AfterTypedLine(const char* line)
+{
+    KeepTypedLine(line);
+    KeepRecovery();
+}
+
 } // namespace
 
 bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showCommand)
@@ -124,7 +132,7 @@ bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showC
     SendMessage(CommandPane, EM_LIMITTEXT, Settings.MaxInp, MAKELONG(Settings.DelOut, Settings.MaxOut));
     if (Settings.SaveLayout)
         CheckMenuItem(GetMenu(FrameWindow), SaveLayoutCommand, MF_BYCOMMAND | MF_CHECKED);
-    TypedLineHook = KeepRecovery;
+    TypedLineHook = AfterTypedLine;
     StartWorksheet(!previousInstance, commandLine);
     CloseOnTermination(FrameWindow);
     StartupComplete = true;

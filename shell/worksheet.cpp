@@ -20,6 +20,7 @@
 #include "shell/desktop.h"
 #include "shell/recovery.h"
 #include "shell/replay_progress.h"
+#include "shell/typed_lines.h"
 #include "shell/worksheet_reader.h"
 
 char FileName[FileNameSize];
@@ -30,6 +31,8 @@ namespace {
 
 char FileTitle[100]; // filled by the dialogs; nothing reads it
 OPENFILENAME FileDialogRecord;
+// The file the typed lines were last saved to in this run, proposed the next time.
+char LinesFileName[FileNameSize];
 
 // One pair, and the literal's own NUL ends the list.
 constexpr char WorksheetFilter[] = "Orlimo files (*.OLM)\0*.olm\0";
@@ -105,6 +108,29 @@ BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
     return dialog(&FileDialogRecord);
 }
 
+// The Variables pane as it stands starts the typed lines.
+void BeginTypedLinesHere()
+{
+    HANDLE memory = nullptr;
+    BeginTypedLines(VariablesText(&memory));
+    LocalUnlock(memory);
+}
+
+// Writes content over fileName as one safe replace; true when it was replaced, else the
+// box says why.
+bool ReplaceShowingErrors(const char* fileName, std::string_view content)
+{
+    ShowStandardCursor(IDC_WAIT);
+    ReplaceOutcome outcome = ReplaceFileSafely(fileName, content);
+    ShowStandardCursor(IDC_ARROW);
+    switch (outcome.result) {
+    case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
+    case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
+    case ReplaceResult::Replaced:    break;
+    }
+    return outcome.result == ReplaceResult::Replaced;
+}
+
 } // namespace
 
 void InitFileDialogRecord()
@@ -125,6 +151,7 @@ void NewWorksheet()
 {
     ClearAll();
     ShowNewWorksheetVariables();
+    BeginTypedLinesHere();
     SaveNeedsNoDialog = false;
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
@@ -145,6 +172,7 @@ void OpenWorksheet()
     WorksheetReading reading;
     BeginReplayProgress();
     SaveNeedsNoDialog = ReplayWorksheet(FileName, &reading, ShowReplayProgress);
+    BeginTypedLinesHere();
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
@@ -176,19 +204,13 @@ void OpenCommandLineWorksheet(const char* path)
 // The old file stays whole until every byte of the new one is on disk.
 void SaveWorksheet()
 {
-    ShowStandardCursor(IDC_WAIT);
     HANDLE memory = nullptr;
-    ReplaceOutcome outcome = ReplaceFileSafely(FileName, VariablesText(&memory));
+    bool replaced = ReplaceShowingErrors(FileName, VariablesText(&memory));
     LocalUnlock(memory);
-    ShowStandardCursor(IDC_ARROW);
-    switch (outcome.result) {
-    case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
-    case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
-    case ReplaceResult::Replaced:
+    if (replaced) {
         SaveNeedsNoDialog = true;
         ShowWorksheetTitle();
         KeepRecovery();
-        break;
     }
 }
 
@@ -206,4 +228,17 @@ void SaveWorksheetAs()
 {
     if (RunFileDialog(GetSaveFileName, SaveAsFlags))
         SaveWorksheet();
+}
+
+// The dialog of Save As, on the same record but into a name of its own: the worksheet is
+// still the file of values that Save writes, and the title keeps its name.
+void SaveTypedLinesAs()
+{
+    FileDialogRecord.lpstrFile = LinesFileName;
+    FileDialogRecord.lpstrTitle = "Save Lines As";
+    BOOL chosen = RunFileDialog(GetSaveFileName, SaveAsFlags);
+    FileDialogRecord.lpstrFile = FileName;
+    FileDialogRecord.lpstrTitle = nullptr;
+    if (chosen)
+        ReplaceShowingErrors(LinesFileName, TypedLinesText());
 }
