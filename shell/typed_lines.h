@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-// New, Open, a restored session: nothing typed yet. The text starts with the variables the
-// worksheet began with, as Save writes them ("\r\n" after each), since opening a file
-// starts from no variables at all and the typed lines may use them.
-void BeginTypedLines(std::string_view variables);
+// New, Open, a restored session: nothing typed yet. Opening a file starts from no
+// variables at all and the typed lines may use those the worksheet began with, so the
+// text starts with a line for each variable of the Variables pane's text, giving it its
+// exact value (the pane rounds it).
+void BeginTypedLines(std::string_view variablesText);
 // One line as it ran (what ProcessInputLine got). A line that is only a command word is
 // left out: opening the file would run it, and "quit" there would end the program.
 void KeepTypedLine(const char* line);

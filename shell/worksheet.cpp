@@ -108,7 +108,7 @@ BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
     return dialog(&FileDialogRecord);
 }
 
-// The Variables pane as it stands starts the typed lines.
+// The variables of the Variables pane start the typed lines.
 void BeginTypedLinesHere()
 {
     HANDLE memory = nullptr;

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kNewSheet[] = "Pi = 3.14159265358979\r\ne = 2.71828182845905\r\ndeg = 0.0174532925199433\r\n";
+constexpr char kNewSheet[] = "Pi = 3.1415926535897931\r\ne = 2.7182818284590451\r\ndeg = 0.017453292519943295\r\n";
 
 class SaveLines : public Desktop {
 public:

@@ -1,10 +1,11 @@
-// The typed lines as a worksheet's text: the starting variables, then which lines are
-// kept, in order, each with CR LF, and a line that only closes (or only opens help) left out whatever its case and the
+// The typed lines as a worksheet's text: the starting variables with their exact values,
+// then which lines are kept, in order, each with CR LF, and a line that only closes (or only opens help) left out whatever its case and the
 // white space after it, as the interpreter takes command words.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/variables.h"
 #include "shell/typed_lines.h"
 
 namespace {
@@ -30,8 +31,11 @@ const LineCase kLineCases[] = {
 
 TEST(TypedLines, KeepsEveryLineButTheCommandWordsInOrderWithCrLf)
 {
-    BeginTypedLines("Pi = 3.14159265358979\r\n");
-    std::string expected = "Pi = 3.14159265358979\r\n";
+    ClearVariables();
+    SetVariable("third", 1.0 / 3);
+    SetVariable("two", 2);
+    BeginTypedLines("third = 0.333333333333333\r\ntwo = 2\r\n");
+    std::string expected = "third = 0.33333333333333331\r\ntwo = 2\r\n";
     for (const LineCase& c : kLineCases) {
         KeepTypedLine(c.line);
         if (c.kept)
