@@ -30,7 +30,6 @@
 #include "platform/qt/application.h"
 #include "platform/qt/peers.h"
 #include "shell/desktop.h"
-#include "shell/recovery.h"
 #include "shell/worksheet.h"
 
 namespace {
@@ -103,11 +102,12 @@ double Seconds(clockid_t clock)
 }
 
 double KeepSeconds = 0;
+void (*ProgramHook)(const char* line) = nullptr; // what the program keeps after a typed line
 
-void TimedKeep()
+void TimedKeep(const char* line)
 {
     double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    KeepRecovery();
+    ProgramHook(line);
     KeepSeconds += Seconds(CLOCK_THREAD_CPUTIME_ID) - start;
 }
 
@@ -140,6 +140,7 @@ void BM_TypedLine(benchmark::State& state)
     std::vector<double> lineSeconds[2];
     KeepSeconds = 0;
     bool keeping = false;
+    ProgramHook = TypedLineHook;
     for (auto _ : state) {
         if (pause) {
             state.PauseTiming();
@@ -159,7 +160,7 @@ void BM_TypedLine(benchmark::State& state)
             PumpUntilIdle();
         lineSeconds[keeping].push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - start);
     }
-    TypedLineHook = KeepRecovery;
+    TypedLineHook = ProgramHook;
     state.counters["without_us"] = Median(lineSeconds[0]) * 1e6;
     state.counters["with_us"] = Median(lineSeconds[1]) * 1e6;
     state.counters["keep_us"] = KeepSeconds * 1e6 / static_cast<double>(std::max<size_t>(lineSeconds[1].size(), 1));

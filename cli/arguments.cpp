@@ -9,12 +9,15 @@
 #include "platform/core/strings.h"
 
 const char ConsoleUsage[] =
-    "usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--echo] [WORKSHEET]\n"
+    "usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--save-lines FILE] [--echo] [WORKSHEET]\n"
     "Runs each line of standard input as if typed into Orlimo's Command pane and prints\n"
     "what the pane shows: each line's results, then its reports.\n"
     "  -o KEY=VALUE  sets an option for this run, over the settings file orlimo.ini:\n"
     "                KEY is MaxInp, MaxOut, DelOut, MaxVar or Case, VALUE 0 to 65535\n"
     "  --save FILE   writes the worksheet to FILE at the end\n"
+    "  --save-lines FILE\n"
+    "                writes the lines of standard input that ran to FILE at the end,\n"
+    "                command words left out: a worksheet that computes them again\n"
     "  --echo        prints each input line before its output, as the pane echoes it\n"
     "  -h, --help    prints this text\n"
     "  --version     prints the program's name and version\n"
@@ -91,13 +94,14 @@ ArgumentsOutcome ParseArguments(int argc, char** argv, ConsoleArguments* argumen
                 return ArgumentsOutcome::Bad;
             }
             arguments->overrides.push_back(override);
-        } else if (argument == "--save") {
+        } else if (argument == "--save" || argument == "--save-lines") {
+            const char*& file = argument == "--save" ? arguments->saveFile : arguments->saveLinesFile;
             const char* value = TakeValue(argc, argv, &i);
-            if (!value || arguments->saveFile) {
-                *problem = "--save needs one FILE";
+            if (!value || file) {
+                *problem = std::string(argument) + " needs one FILE";
                 return ArgumentsOutcome::Bad;
             }
-            arguments->saveFile = value;
+            file = value;
         } else if (argument == "--echo") {
             arguments->echo = true;
         } else if (argument.starts_with('-')) {

@@ -1,4 +1,4 @@
-// The command line of orlimo-cli: options over the settings file, the file to save at the
+// The command line of orlimo-cli: options over the settings file, the files to save at the
 // end, the echo of input lines and the worksheet to open. Only reads argv; the run applies
 // what it finds.
 #pragma once
@@ -16,6 +16,7 @@ struct OptionOverride {
 struct ConsoleArguments {
     std::vector<OptionOverride> overrides;
     const char* saveFile = nullptr;
+    const char* saveLinesFile = nullptr;
     const char* worksheet = nullptr;
     bool echo = false; // each input line is printed before its output
 };

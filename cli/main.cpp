@@ -1,12 +1,13 @@
 // orlimo-cli: the engine on a console. Reads the options, opens the worksheet or starts a
 // new one, runs each line of standard input as if typed into the Command pane and Enter
-// pressed (with the pane's echo only when asked), and saves the worksheet when asked, but
-// never over a worksheet that was read only in part.
+// pressed (with the pane's echo only when asked), and saves the worksheet and the lines
+// when asked, but never over a worksheet that was read only in part.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -21,6 +22,7 @@
 #include "platform/core/window.h"
 #include "resources/version.h"
 #include "shell/settings.h"
+#include "shell/typed_lines.h"
 #include "shell/worksheet_reader.h"
 
 namespace {
@@ -75,14 +77,16 @@ void EchoInputLine()
 }
 
 // A caret counts columns of the line; without the echo, the line the user sees is the one
-// typed after the prompt, when there is one.
-void RunInputLines(bool echo)
+// typed after the prompt, when there is one. The lines are kept only for --save-lines.
+void RunInputLines(const ConsoleArguments& arguments)
 {
     OpenLineReader();
-    CaretShift = echo ? 0 : PromptWidthOnOutput();
+    CaretShift = arguments.echo ? 0 : PromptWidthOnOutput();
     while (!ConsoleClosed && ReadInputLine(InputBuffer)) {
-        if (echo)
+        if (arguments.echo)
             EchoInputLine();
+        if (arguments.saveLinesFile)
+            KeepTypedLine(InputBuffer);
         ProcessInputLine();
         DeliverQueuedMessages();
     }
@@ -99,9 +103,9 @@ bool IsSameFile(const char* first, const char* second)
     return std::filesystem::weakly_canonical(first, ignored) == std::filesystem::weakly_canonical(second, ignored);
 }
 
-bool SaveIfAsked(const ConsoleArguments& arguments, const WorksheetReading& reading)
+bool SaveIfAsked(const char* saveFile, std::string_view content, const ConsoleArguments& arguments,
+                 const WorksheetReading& reading)
 {
-    const char* saveFile = arguments.saveFile;
     if (!saveFile)
         return true;
     if (!reading.whole && IsSameFile(arguments.worksheet, saveFile)) {
@@ -109,7 +113,7 @@ bool SaveIfAsked(const ConsoleArguments& arguments, const WorksheetReading& read
                       std::to_string(reading.line) + ", and the lines from there on would be lost.");
         return false;
     }
-    ReplaceOutcome outcome = ReplaceFileSafely(saveFile, VariablesPaneText());
+    ReplaceOutcome outcome = ReplaceFileSafely(saveFile, content);
     if (outcome.error)
         std::fprintf(stderr, "orlimo-cli: cannot save %s: %s\n", ShownFileName(saveFile).c_str(), std::strerror(outcome.error));
     return outcome.result == ReplaceResult::Replaced;
@@ -147,8 +151,11 @@ int main(int argc, char** argv)
     WorksheetReading reading;
     if (!StartWorksheet(arguments.worksheet, &reading))
         return ExitFailure;
-    RunInputLines(arguments.echo);
+    if (arguments.saveLinesFile)
+        BeginTypedLines(VariablesPaneText());
+    RunInputLines(arguments);
     bool written = FlushOutput();
-    bool saved = SaveIfAsked(arguments, reading);
+    bool saved = SaveIfAsked(arguments.saveFile, VariablesPaneText(), arguments, reading);
+    saved = SaveIfAsked(arguments.saveLinesFile, TypedLinesText(), arguments, reading) && saved;
     return written && saved && reading.whole ? 0 : ExitFailure;
 }

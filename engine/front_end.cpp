@@ -5,4 +5,4 @@ SettingsRecord Settings;
 HWND FrameWindow = nullptr;
 HWND CommandPane = nullptr;
 HWND VariablesPane = nullptr;
-void (*TypedLineHook)() = nullptr;
+void (*TypedLineHook)(const char* line) = nullptr;

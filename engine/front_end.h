@@ -33,6 +33,6 @@ extern SettingsRecord Settings;
 extern HWND FrameWindow;
 extern HWND CommandPane;
 extern HWND VariablesPane;
-// Called once a line typed into the Command pane has run; the desktop keeps its recovery
-// file there. Null where nothing is kept.
-extern void (*TypedLineHook)();
+// Called once a line typed into the Command pane has run, with the line as it ran; the
+// desktop keeps the line and its recovery file there. Null where nothing is kept.
+extern void (*TypedLineHook)(const char* line);

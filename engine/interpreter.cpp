@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/character_classes.h"
 #include "engine/evaluator.h"
@@ -46,18 +47,24 @@ void TrimTrailingWhiteSpace(char* text)
     *end = '\0';
 }
 
-bool RunCommandWord()
+// The word that a line without trailing white space is, or null.
+const CommandWord* FindCommandWord(const char* line)
 {
     // A longer line matches no word; most lines are passed over here.
-    if (strnlen(InputBuffer, LongestCommandWord + 1) > LongestCommandWord)
-        return false;
-    for (const CommandWord& command : CommandWords) {
-        if (lstrcmpi(InputBuffer, command.word) == 0) {
-            PostMessage(FrameWindow, command.message, command.wParam, 0);
-            return true;
-        }
-    }
-    return false;
+    if (strnlen(line, LongestCommandWord + 1) > LongestCommandWord)
+        return nullptr;
+    for (const CommandWord& command : CommandWords)
+        if (lstrcmpi(line, command.word) == 0)
+            return &command;
+    return nullptr;
+}
+
+bool RunCommandWord()
+{
+    const CommandWord* command = FindCommandWord(InputBuffer);
+    if (command)
+        PostMessage(FrameWindow, command->message, command->wParam, 0);
+    return command != nullptr;
 }
 
 bool RunAssignment()
@@ -115,6 +122,13 @@ size_t FormatResult(const char* name, double value, char* line)
 }
 
 } // namespace
+
+bool IsCommandWord(const char* line)
+{
+    std::string trimmed(line);
+    TrimTrailingWhiteSpace(trimmed.data());
+    return FindCommandWord(trimmed.c_str()) != nullptr;
+}
 
 void ProcessInputLine()
 {

@@ -7,4 +7,7 @@ extern char InputBuffer[InputBufferSize];
 extern char* ParsePos;
 
 void ProcessInputLine();
+// Whether ProcessInputLine would take the line, as it would get it in InputBuffer, for one
+// of the command words (help, exit, quit, close).
+bool IsCommandWord(const char* line);
 void ShowResult(const char* name, const double* value);

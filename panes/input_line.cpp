@@ -41,9 +41,11 @@ void EmptyInputLine(HWND pane)
     RecallIndex = 0;
 }
 
-void RunTypedLine(HWND pane)
+// The line runs in InputBuffer, which the run cuts up; typed keeps it as it was.
+void RunTypedLine(HWND pane, char* typed)
 {
     SendMessage(InputLineOf(pane), WM_GETTEXT, TypedLineArea, reinterpret_cast<LPARAM>(InputBuffer));
+    std::strcpy(typed, InputBuffer);
     AppendToPane(pane, "\r\n");
     AppendToPane(pane, InputBuffer);
     AppendToPane(pane, "\r\n");
@@ -53,11 +55,12 @@ void RunTypedLine(HWND pane)
 
 void EnterPressed(HWND pane)
 {
+    char typed[TypedLineArea];
     LineRunning = true;
-    RunTypedLine(pane);
+    RunTypedLine(pane, typed);
     LineRunning = false;
     if (TypedLineHook)
-        TypedLineHook();
+        TypedLineHook(typed);
     std::vector<WaitingMessage> waited;
     waited.swap(Waiting);
     for (const WaitingMessage& m : waited)

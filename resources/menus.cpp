@@ -12,7 +12,8 @@ namespace {
 constexpr MenuItemResource Separator{0, nullptr};
 
 constexpr MenuItemResource FileItems[] = {
-    {NewCommand, "&New"}, {OpenCommand, "&Open..."}, {SaveCommand, "&Save"}, {SaveAsCommand, "Save &As..."}, Separator,
+    {NewCommand, "&New"}, {OpenCommand, "&Open..."}, {SaveCommand, "&Save"}, {SaveAsCommand, "Save &As..."},
+    {SaveLinesAsCommand, "Save &Lines As..."}, Separator,
     {ExitCommand, "E&xit"},
 };
 constexpr MenuItemResource EditItems[] = {

@@ -25,6 +25,7 @@ constexpr unsigned NewCommand = 1001;
 constexpr unsigned OpenCommand = 1002;
 constexpr unsigned SaveCommand = 1003;
 constexpr unsigned SaveAsCommand = 1004;
+constexpr unsigned SaveLinesAsCommand = 1005;
 constexpr unsigned ExitCommand = 1006;
 // The recent worksheets that the frame lists above Exit: the separator before Exit, then
 // the first of four items.

@@ -93,6 +93,7 @@ void FrameCommand(HWND frame, WPARAM command)
     case OpenCommand:         OpenWorksheetDialog(); break;
     case SaveCommand:         SaveOrSaveAs(); break;
     case SaveAsCommand:       SaveWorksheetAs(); break;
+    case SaveLinesAsCommand:  SaveTypedLinesAs(); break;
     case ExitCommand:         SendMessage(frame, WM_CLOSE, 0, 0); break;
     case ConfigureCommand:    DialogBox(Instance, MAKEINTRESOURCE(ConfigureDialogResource), frame, CONFIGDLGPROC); break;
     case FontCommand:         ChangeFont(frame); break;

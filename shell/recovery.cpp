@@ -32,6 +32,7 @@
 #include "platform/core/user_folders.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
+#include "shell/typed_lines.h"
 #include "shell/worksheet.h"
 #include "shell/worksheet_reader.h"
 
@@ -266,6 +267,7 @@ void RestoreSession(const LeftSession& left)
     RestoredTitle = left.title;
     SetWindowText(FrameWindow, (left.title + RecoveredMark).c_str());
     SetFocus(CommandPane);
+    BeginTypedLines(VariablesText());
 }
 
 } // namespace

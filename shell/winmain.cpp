@@ -10,6 +10,7 @@
 #include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/settings.h"
+#include "shell/typed_lines.h"
 #include "shell/worksheet.h"
 
 HINSTANCE Instance = nullptr;
@@ -93,6 +94,13 @@ void StartWorksheet(bool firstInstance, const char* commandLine)
         NewWorksheet();
 }
 
+// For Save Lines As, and then for a run that would end without the frame being closed.
+void AfterTypedLine(const char* line)
+{
+    KeepTypedLine(line);
+    KeepRecovery();
+}
+
 } // namespace
 
 bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showCommand)
@@ -127,7 +135,7 @@ bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showC
         CheckMenuItem(GetMenu(FrameWindow), SaveLayoutCommand, MF_BYCOMMAND | MF_CHECKED);
     ShowRecentWorksheets();
     DragAcceptFiles(FrameWindow, "olm");
-    TypedLineHook = KeepRecovery;
+    TypedLineHook = AfterTypedLine;
     StartWorksheet(!previousInstance, commandLine);
     CloseOnTermination(FrameWindow);
     StartupComplete = true;

@@ -21,6 +21,7 @@
 #include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/replay_progress.h"
+#include "shell/typed_lines.h"
 #include "shell/worksheet_reader.h"
 
 char FileName[FileNameSize];
@@ -31,6 +32,8 @@ namespace {
 
 char FileTitle[100]; // filled by the dialogs; nothing reads it
 OPENFILENAME FileDialogRecord;
+// The file the typed lines were last saved to in this run, proposed the next time.
+char LinesFileName[FileNameSize];
 
 // One pair, and the literal's own NUL ends the list.
 constexpr char WorksheetFilter[] = "Orlimo files (*.OLM)\0*.olm\0";
@@ -117,6 +120,29 @@ BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
     return dialog(&FileDialogRecord);
 }
 
+// The variables of the Variables pane start the typed lines.
+void BeginTypedLinesHere()
+{
+    HANDLE memory = nullptr;
+    BeginTypedLines(VariablesText(&memory));
+    LocalUnlock(memory);
+}
+
+// Writes content over fileName as one safe replace; true when it was replaced, else the
+// box says why.
+bool ReplaceShowingErrors(const char* fileName, std::string_view content)
+{
+    ShowStandardCursor(IDC_WAIT);
+    ReplaceOutcome outcome = ReplaceFileSafely(fileName, content);
+    ShowStandardCursor(IDC_ARROW);
+    switch (outcome.result) {
+    case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
+    case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
+    case ReplaceResult::Replaced:    break;
+    }
+    return outcome.result == ReplaceResult::Replaced;
+}
+
 } // namespace
 
 void InitFileDialogRecord()
@@ -137,6 +163,7 @@ void NewWorksheet()
 {
     ClearAll();
     ShowNewWorksheetVariables();
+    BeginTypedLinesHere();
     SaveNeedsNoDialog = false;
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
@@ -157,6 +184,7 @@ bool OpenWorksheet()
     WorksheetReading reading;
     BeginReplayProgress();
     SaveNeedsNoDialog = ReplayWorksheet(FileName, &reading, ShowReplayProgress);
+    BeginTypedLinesHere();
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
@@ -191,20 +219,14 @@ void OpenCommandLineWorksheet(const char* path)
 // The old file stays whole until every byte of the new one is on disk.
 void SaveWorksheet()
 {
-    ShowStandardCursor(IDC_WAIT);
     HANDLE memory = nullptr;
-    ReplaceOutcome outcome = ReplaceFileSafely(FileName, VariablesText(&memory));
+    bool replaced = ReplaceShowingErrors(FileName, VariablesText(&memory));
     LocalUnlock(memory);
-    ShowStandardCursor(IDC_ARROW);
-    switch (outcome.result) {
-    case ReplaceResult::NotCreated:  ShowFileError("Cannot write to file"); break;
-    case ReplaceResult::WriteFailed: ShowFileError("Error writing to file"); break;
-    case ReplaceResult::Replaced:
+    if (replaced) {
         SaveNeedsNoDialog = true;
         ShowWorksheetTitle();
         KeepRecovery();
         RememberWorksheet(WorksheetPath());
-        break;
     }
 }
 
@@ -222,4 +244,17 @@ void SaveWorksheetAs()
 {
     if (RunFileDialog(GetSaveFileName, SaveAsFlags))
         SaveWorksheet();
+}
+
+// The dialog of Save As, on the same record but into a name of its own: the worksheet is
+// still the file of values that Save writes, and the title keeps its name.
+void SaveTypedLinesAs()
+{
+    FileDialogRecord.lpstrFile = LinesFileName;
+    FileDialogRecord.lpstrTitle = "Save Lines As";
+    BOOL chosen = RunFileDialog(GetSaveFileName, SaveAsFlags);
+    FileDialogRecord.lpstrFile = FileName;
+    FileDialogRecord.lpstrTitle = nullptr;
+    if (chosen)
+        ReplaceShowingErrors(LinesFileName, TypedLinesText());
 }

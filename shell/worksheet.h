@@ -37,3 +37,6 @@ void SaveOrSaveAs();
 void SaveWorksheet();
 // File Save As: the dialog, then Save.
 void SaveWorksheetAs();
+// File Save Lines As: the dialog, then the lines typed since the worksheet began, each
+// as it ran; FileName and the title stay as they are.
+void SaveTypedLinesAs();

@@ -109,6 +109,8 @@ const BadCase kBadCases[] = {
     {"UnknownShortOption", {"-x"}},
     {"SaveWithoutFile", {"--save"}},
     {"SaveTwice", {"--save", "a.olm", "--save", "b.olm"}},
+    {"SaveLinesWithoutFile", {"--save-lines"}},
+    {"SaveLinesTwice", {"--save-lines", "a.olm", "--save-lines", "b.olm"}},
     {"TwoWorksheets", {"a.olm", "b.olm"}},
 };
 
@@ -143,7 +145,7 @@ TEST(CommandLine, HelpOptionPrintsTheUsageAndRunsNothing)
         CliRun run = folder.Run({"-o", "Case=0", option, "--bogus"}, "1\n");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.rfind("usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--echo] [WORKSHEET]\n", 0), 0u)
+        EXPECT_EQ(run.out.rfind("usage: orlimo-cli [-o KEY=VALUE]... [--save FILE] [--save-lines FILE] [--echo] [WORKSHEET]\n", 0), 0u)
             << run.out;
         EXPECT_EQ(run.out.find("ans"), std::string::npos);
     }

@@ -381,6 +381,32 @@ TEST_F(Recovery, YesRestoresTheValuesTheNameAndTheFolderAndSaveAsksForTheName)
     EXPECT_EQ(ReadFile(Sheet("work.olm")), "y = 2\r\n") << "Save wrote without asking";
 }
 
+// The restored variables start the typed lines, as the recovery file kept them (the pane's
+// rounded values, given exactly): the line typed before the crash is in them as a value,
+// not as a line typed in this session.
+TEST_F(Recovery, RestoredSessionStartsTheTypedLinesFromItsValues)
+{
+    ASSERT_TRUE(Start());
+    TypeLine("x = 6*7");
+    std::string kept = OwnRecovery();
+    Exit();
+    LeaveSession(kept);
+    {
+        ModalDriver driver;
+        driver.Answer(QMessageBox::Yes);
+        ASSERT_TRUE(Start());
+    }
+    TypeLine("z = x + 1");
+    {
+        ModalDriver driver;
+        driver.TypeFileName(Sheet("lines.olm"));
+        Command(SaveLinesAsCommand);
+    }
+    EXPECT_EQ(ReadFile(Sheet("lines.olm")),
+              "Pi = 3.14159265358979\r\ne = 2.7182818284590504\r\ndeg = 0.017453292519943302\r\nx = 42\r\n"
+              "z = x + 1\r\n");
+}
+
 TEST_F(Recovery, SessionWithoutANameIsRestoredUnderTheProgramsTitle)
 {
     LeaveSession(Kept(std::string(kNewSheet) + "n = 5\r\n", "Orlimo", "last.olm", "/somewhere"));
