@@ -255,6 +255,7 @@ void SaveTypedLinesAs()
     BOOL chosen = RunFileDialog(GetSaveFileName, SaveAsFlags);
     FileDialogRecord.lpstrFile = FileName;
     FileDialogRecord.lpstrTitle = nullptr;
-    if (chosen)
-        ReplaceShowingErrors(LinesFileName, TypedLinesText());
+    // A file of lines is a worksheet too: the recent list offers it for opening.
+    if (chosen && ReplaceShowingErrors(LinesFileName, TypedLinesText()))
+        RememberWorksheet(LinesFileName);
 }
