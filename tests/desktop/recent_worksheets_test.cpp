@@ -19,7 +19,8 @@ public:
     void SetUp() override
     {
         Desktop::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "orlimo-recent-XXXXXX").string();
+        // Two folders deep, whatever TMPDIR says: the menu shortens a path by its folders.
+        std::string pattern = "/tmp/orlimo-recent-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
