@@ -24,7 +24,6 @@ struct MenuResource {
 struct AcceleratorResource {
     uintptr_t virtualKey;
     unsigned command;
-    unsigned modifiers = 0; // FSHIFT, FCONTROL: held with the key
 };
 
 struct AcceleratorTableResource {
