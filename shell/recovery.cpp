@@ -26,7 +26,6 @@
 #include <unistd.h>
 
 #include "engine/front_end.h"
-#include "panes/pane_window.h"
 #include "platform/core/message_box.h"
 #include "platform/core/safe_replace.h"
 #include "platform/core/user_folders.h"
@@ -122,18 +121,6 @@ void RemoveRunFiles(RunFiles* files)
     *files = RunFiles{};
 }
 
-// What Save would write: the Variables pane's log as the control holds it.
-std::string VariablesText()
-{
-    HWND log = OutputLogOf(VariablesPane);
-    auto length = static_cast<size_t>(SendMessage(log, WM_GETTEXTLENGTH, 0, 0));
-    auto memory = reinterpret_cast<HANDLE>(SendMessage(log, EM_GETHANDLE, 0, 0));
-    const auto* text = static_cast<const char*>(LocalLock(memory));
-    std::string copy = text ? std::string(text, length) : std::string();
-    LocalUnlock(memory);
-    return copy;
-}
-
 // The worksheet, then a NUL and the current worksheet's title, FileName and InitialDir,
 // each ending in a NUL. The worksheet reader stops at the first NUL, so the file replays
 // as the worksheet that Save would have written.
@@ -144,7 +131,7 @@ std::string RecoveryContent()
     std::string title = shown;
     if (!RestoredTitle.empty() && title == RestoredTitle + RecoveredMark)
         title = RestoredTitle;
-    std::string content = VariablesText();
+    std::string content = VariablesPaneText();
     for (const std::string& field : {title, std::string(FileName), std::string(InitialDir)})
         content.append(1, '\0').append(field);
     content += '\0';
@@ -267,7 +254,7 @@ void RestoreSession(const LeftSession& left)
     RestoredTitle = left.title;
     SetWindowText(FrameWindow, (left.title + RecoveredMark).c_str());
     SetFocus(CommandPane);
-    BeginTypedLines(VariablesText());
+    BeginTypedLines(VariablesPaneText());
 }
 
 } // namespace

@@ -92,16 +92,6 @@ void ShowFileError(const char* text)
     MessageBox(FrameWindow, text, nullptr, MB_ICONHAND);
 }
 
-// The Variables pane's log as the control holds it, "\r\n" after every line.
-std::string_view VariablesText(HANDLE* memory)
-{
-    HWND log = OutputLogOf(VariablesPane);
-    auto length = static_cast<size_t>(SendMessage(log, WM_GETTEXTLENGTH, 0, 0));
-    *memory = reinterpret_cast<HANDLE>(SendMessage(log, EM_GETHANDLE, 0, 0));
-    const auto* text = static_cast<const char*>(LocalLock(*memory));
-    return text ? std::string_view(text, length) : std::string_view();
-}
-
 // The worksheet's full path: a bare name is in InitialDir, or before any Open in the
 // current folder.
 std::string WorksheetPath()
@@ -118,14 +108,6 @@ BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
     FileDialogRecord.Flags = flags;
     FileDialogRecord.hwndOwner = FrameWindow;
     return dialog(&FileDialogRecord);
-}
-
-// The variables of the Variables pane start the typed lines.
-void BeginTypedLinesHere()
-{
-    HANDLE memory = nullptr;
-    BeginTypedLines(VariablesText(&memory));
-    LocalUnlock(memory);
 }
 
 // Writes content over fileName as one safe replace; true when it was replaced, else the
@@ -145,6 +127,17 @@ bool ReplaceShowingErrors(const char* fileName, std::string_view content)
 
 } // namespace
 
+std::string VariablesPaneText()
+{
+    HWND log = OutputLogOf(VariablesPane);
+    auto length = static_cast<size_t>(SendMessage(log, WM_GETTEXTLENGTH, 0, 0));
+    auto memory = reinterpret_cast<HANDLE>(SendMessage(log, EM_GETHANDLE, 0, 0));
+    const auto* text = static_cast<const char*>(LocalLock(memory));
+    std::string copy = text ? std::string(text, length) : std::string();
+    LocalUnlock(memory);
+    return copy;
+}
+
 void InitFileDialogRecord()
 {
     FileDialogRecord = OPENFILENAME{};
@@ -163,7 +156,7 @@ void NewWorksheet()
 {
     ClearAll();
     ShowNewWorksheetVariables();
-    BeginTypedLinesHere();
+    BeginTypedLines(VariablesPaneText());
     SaveNeedsNoDialog = false;
     SetWindowText(FrameWindow, ProgramTitle);
     SetFocus(CommandPane);
@@ -184,7 +177,7 @@ bool OpenWorksheet()
     WorksheetReading reading;
     BeginReplayProgress();
     SaveNeedsNoDialog = ReplayWorksheet(FileName, &reading, ShowReplayProgress);
-    BeginTypedLinesHere();
+    BeginTypedLines(VariablesPaneText());
     SetFocus(CommandPane);
     SplitFileName();
     ShowStandardCursor(IDC_ARROW);
@@ -219,9 +212,7 @@ void OpenCommandLineWorksheet(const char* path)
 // The old file stays whole until every byte of the new one is on disk.
 void SaveWorksheet()
 {
-    HANDLE memory = nullptr;
-    bool replaced = ReplaceShowingErrors(FileName, VariablesText(&memory));
-    LocalUnlock(memory);
+    bool replaced = ReplaceShowingErrors(FileName, VariablesPaneText());
     if (replaced) {
         SaveNeedsNoDialog = true;
         ShowWorksheetTitle();

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <string>
 
 // Any path the system can open fits, with its NUL.
 constexpr size_t FileNameSize = PATH_MAX;
@@ -17,6 +18,8 @@ extern char InitialDir[FileNameSize];
 // done, or a restored session, Save asks for the name first, as Save As does.
 extern bool SaveNeedsNoDialog;
 
+// What Save writes: the Variables pane's log as the control holds it, "\r\n" after every line.
+std::string VariablesPaneText();
 // Fills the record that Open and Save As share; once, at start.
 void InitFileDialogRecord();
 // File New, and start-up without a worksheet: Pi, e and deg in cleared panes.
