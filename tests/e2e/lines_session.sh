@@ -9,34 +9,9 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/x-display.sh"
 source "$(dirname "$0")/session.sh"
 
-program=$(realpath "$1")
 shots=${2:-}
-for tool in Xvfb openbox xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/bin" "$work/home" "$work/runtime" "$work/start" "$work/sheets"
-chmod 700 "$work/runtime"
-cp "$program" "$work/bin/orlimo"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-start_xvfb "$work" 1024x768x24
-pids+=("$xvfb_pid")
-start_openbox "$work"
-pids+=("$openbox_pid")
+begin_session "$1"
+start_display
 
 start_program
 frame=$(wait_for_title Orlimo)

@@ -13,38 +13,12 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/x-display.sh"
 source "$(dirname "$0")/session.sh"
 
-program=$(realpath "$1")
 shots=${2:-}
-for tool in Xvfb openbox xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program in a folder of its own, so that the settings file beside it is this run's;
-# the user's folders are this run's too.
-mkdir -p "$work/bin" "$work/home" "$work/runtime" "$work/start" "$work/sheets"
-chmod 700 "$work/runtime"
-cp "$program" "$work/bin/orlimo"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-export QT_QPA_PLATFORM=xcb
+begin_session "$1"
+# The user's folders are this run's too.
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 settings=$work/bin/orlimo.ini
 state=$work/state/orlimo
-
-start_display() {
-    start_xvfb "$work" 1024x768x24
-    pids+=("$xvfb_pid")
-    start_openbox "$work"
-    pids+=("$openbox_pid")
-}
 
 recovery_files() { find "$state" -name '*.recovery' 2>/dev/null | sort; }
 

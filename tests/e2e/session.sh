@@ -1,7 +1,42 @@
-# Sourced by the scripts that drive the desktop program end to end: the program started
+# Sourced by the scripts that drive the desktop program end to end: the run's folders and
+# display set up and taken down, the program started
 # from $work/start as $work/bin/orlimo (its output in $work/orlimo.log, its pid in $orlimo
 # and added to pids), its windows found by title, typed into with xdotool, its end waited
 # for; screenshots into $shots when that names a folder.
+
+# begin_session PATH-TO-orlimo: the run's folder $work (removed at the end, with every
+# process in pids), the program in $work/bin, so that the settings file beside it is this
+# run's, a home and runtime folder of the run's own, and this X server's platform whatever
+# the tester's desktop says (a Wayland session sets wayland).
+begin_session() {
+    local tool
+    for tool in Xvfb openbox xdotool xprop xwininfo; do
+        command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
+    done
+    work=$(mktemp -d)
+    pids=()
+    trap end_session EXIT
+    mkdir -p "$work/bin" "$work/home" "$work/runtime" "$work/start" "$work/sheets"
+    chmod 700 "$work/runtime"
+    cp "$(realpath "$1")" "$work/bin/orlimo"
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+    unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME WAYLAND_DISPLAY
+}
+
+end_session() {
+    local pid
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# Xvfb, then openbox on it.
+start_display() {
+    start_xvfb "$work" 1024x768x24
+    pids+=("$xvfb_pid")
+    start_openbox "$work"
+    pids+=("$openbox_pid")
+}
 
 fail() {
     echo "FAILED: $*" >&2

@@ -9,36 +9,9 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/x-display.sh"
 source "$(dirname "$0")/session.sh"
 
-program=$(realpath "$1")
 shots=${2:-}
-for tool in Xvfb openbox xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program in a folder of its own, so that the settings file beside it is this run's.
-mkdir -p "$work/bin" "$work/home" "$work/runtime" "$work/start" "$work/sheets"
-chmod 700 "$work/runtime"
-cp "$program" "$work/bin/orlimo"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
-# This X server, whatever the tester's own desktop says (a Wayland session sets wayland).
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-start_xvfb "$work" 1024x768x24
-pids+=("$xvfb_pid")
-start_openbox "$work"
-pids+=("$openbox_pid")
+begin_session "$1"
+start_display
 
 # First session: a new worksheet, two lines, Save As through the dialog, quit.
 start_program
