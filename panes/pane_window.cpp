@@ -1,10 +1,12 @@
 // The pane window procedure: children made at creation, layout by the font's cell,
-// the separator line and the "#" prompt, click routing, and the pane text protocol
-// (append, replace line, clear, limits, font) with the output log's trim rule.
+// the separator line and the "#" prompt, click routing, the context menu, and the pane
+// text protocol (append, replace line, clear, limits, font) with the output log's trim rule.
 #include "panes/pane_window.h"
 
 #include "engine/front_end.h"
 #include "panes/input_line.h"
+#include "panes/log_menu.h"
+#include "panes/variables_log.h"
 #include "platform/gdi.h"
 #include "resources/resource_ids.h"
 
@@ -39,6 +41,9 @@ LRESULT CreatePaneChildren(HWND pane, const CREATESTRUCT* create)
                             hasInputLine ? CommandLogId : VariablesLogId, create->hInstance, nullptr);
     if (!log)
         return 2;
+    if (!hasInputLine)
+        VariablesLogBaseProc = reinterpret_cast<WNDPROC>(
+            SetWindowLong(log, GWL_WNDPROC, reinterpret_cast<LPARAM>(VariablesLogProc)));
     SetProp(pane, IconProperty, LoadIcon(create->hInstance, MAKEINTRESOURCE(icon)));
     SetProp(pane, InputLineProperty, input);
     SetProp(pane, OutputLogProperty, log);
@@ -219,6 +224,7 @@ LRESULT CALLBACK ORLIMOPROC(HWND pane, UINT message, WPARAM wParam, LPARAM lPara
             wParam = SC_MINIMIZE; // a pane is never closed, only minimized
         break;
     case WM_LBUTTONDOWN: RouteClick(pane, wParam, lParam); return 0;
+    case WM_CONTEXTMENU: ShowContextMenu(pane, reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_USER:        HandlePaneKey(pane, wParam); return 0;
     case WM_COMMAND:
         if (wParam == SwitchFocusCommand)

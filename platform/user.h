@@ -33,6 +33,9 @@ constexpr UINT EM_REPLACESEL = WM_USER + 18;
 constexpr UINT EM_GETLINE = WM_USER + 20;
 constexpr UINT EM_LIMITTEXT = WM_USER + 21;
 constexpr UINT EM_CANUNDO = WM_USER + 22;
+// lParam a point in the control's client coordinates; answers MAKELONG(the nearest
+// character's index, its line).
+constexpr UINT EM_CHARFROMPOS = WM_USER + 39;
 
 constexpr UINT EN_SETFOCUS = 0x0100;
 constexpr UINT EN_KILLFOCUS = 0x0200;
@@ -47,8 +50,12 @@ constexpr UINT WM_ICONERASEBKGND = 0x0027;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
+// To the control under a right click or with the focus at the Menu key; a child passes it
+// to its parent. lParam: the screen point of the click, or of the caret for the key.
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
@@ -72,6 +79,7 @@ constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
 constexpr WPARAM VK_INSERT = 0x2D;
 constexpr WPARAM VK_DELETE = 0x2E;
+constexpr WPARAM VK_APPS = 0x5D;
 constexpr WPARAM VK_F1 = 0x70;
 
 // System commands.
@@ -126,6 +134,7 @@ BOOL IsZoomed(HWND window);
 
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL GetClientRect(HWND window, RECT* rect);
+BOOL ScreenToClient(HWND window, POINT* point);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // Paints the window and everything in it now, as its controls hold it; takes no input.
@@ -148,6 +157,7 @@ constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT TPM_RETURNCMD = 0x0100;
 
 HMENU LoadMenu(HINSTANCE instance, const char* name);
 HMENU GetMenu(HWND window);
@@ -160,6 +170,16 @@ UINT GetMenuState(HMENU menu, UINT command, UINT flags);
 // text may carry a file name, read as titles read it.
 BOOL InsertMenu(HMENU menu, UINT before, UINT flags, UINT command, const char* text);
 BOOL DeleteMenu(HMENU menu, UINT command, UINT flags);
+HMENU CreatePopupMenu();
+BOOL AppendMenu(HMENU menu, UINT flags, UINT command, const char* text);
+// Shows the popup at the screen point and runs the message loop until it closes; answers
+// the command chosen, 0 for none, as with TPM_RETURNCMD (the one way the program asks).
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+BOOL DestroyMenu(HMENU menu);
+
+// Accelerator keys with Shift or Ctrl held.
+constexpr unsigned FSHIFT = 0x04;
+constexpr unsigned FCONTROL = 0x08;
 
 HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message);

@@ -1,5 +1,5 @@
 // The menu "IDOrlimoMenu" (resource 1) and the accelerators (resource 5): F1 is Using
-// Help, Tab switches panes.
+// Help, Tab switches panes, Ctrl+Shift+C copies the last result's value.
 #include "resources/menus.h"
 
 #include <cstring>
@@ -38,8 +38,10 @@ constexpr MenuResource Menus[] = {{OrlimoMenuResource, OrlimoMenuName, OrlimoPop
 
 constexpr uintptr_t KeyF1 = 0x70;
 constexpr uintptr_t KeyTab = 0x09;
+constexpr uintptr_t KeyC = 'C';
 
-constexpr AcceleratorResource OrlimoAccelerators[] = {{KeyF1, UsingHelpCommand}, {KeyTab, SwitchFocusCommand}};
+constexpr AcceleratorResource OrlimoAccelerators[] = {
+    {KeyF1, UsingHelpCommand}, {KeyTab, SwitchFocusCommand}, {KeyC, CopyLastValueCommand, FCONTROL | FSHIFT}};
 
 constexpr AcceleratorTableResource AcceleratorTables[] = {{OrlimoAcceleratorsResource, OrlimoAccelerators}};
 

@@ -24,6 +24,7 @@ struct MenuResource {
 struct AcceleratorResource {
     uintptr_t virtualKey;
     unsigned command;
+    unsigned modifiers = 0; // FSHIFT, FCONTROL: held with the key
 };
 
 struct AcceleratorTableResource {

@@ -35,6 +35,12 @@ constexpr unsigned FirstRecentCommand = 1011;
 constexpr unsigned ConfigureCommand = 2001;
 constexpr unsigned FontCommand = 2002;
 constexpr unsigned SaveLayoutCommand = 2003;
+// Ctrl+Shift+C: the value of the Command log's last result to the clipboard.
+constexpr unsigned CopyLastValueCommand = 1501;
+// The logs' and the input line's context menu beside Copy (WM_COPY) and Paste (WM_PASTE).
+constexpr unsigned SelectAllCommand = 1502;
+constexpr unsigned CopyValueCommand = 1503;
+constexpr unsigned CopyLineCommand = 1504;
 // Tab: the frame switches panes, and sends the same number on to the Command pane.
 constexpr unsigned SwitchFocusCommand = 2501;
 // Help.

@@ -5,6 +5,7 @@
 // Options and Help commands open are dialogs.cpp's.
 #include "engine/front_end.h"
 #include "panes/input_line.h"
+#include "panes/log_menu.h"
 #include "panes/pane_window.h"
 #include "platform/help.h"
 #include "resources/resource_ids.h"
@@ -98,6 +99,7 @@ void FrameCommand(HWND frame, WPARAM command)
     case FontCommand:         ChangeFont(frame); break;
     case SaveLayoutCommand:   ToggleSaveLayout(frame); break;
     case SwitchFocusCommand:  SwitchPanes(); break;
+    case CopyLastValueCommand: CopyLastResultValue(CommandPane); break;
     case HelpContentsCommand: ShowHelp(frame, HELP_CONTENTS, 0); break;
     case UsingHelpCommand:    ShowHelp(frame, HELP_HELPONHELP, 0); break; // the file gives the viewer its title
     case AboutCommand:        DialogBox(Instance, MAKEINTRESOURCE(AboutDialogResource), frame, ABOUTDLGPROC); break;

@@ -1,4 +1,4 @@
-// Accelerators: a key of the program's table, pressed without modifier keys, becomes
+// Accelerators: a key of the program's table, pressed with exactly its modifier keys, becomes
 // WM_COMMAND to the window before the key reaches any control. The MDI client's own keys
 // (Ctrl+F4 closes the active child, Ctrl+F6 moves to the next one) come first.
 #include <QKeyEvent>
@@ -25,6 +25,17 @@ Qt::KeyboardModifiers ModifiersOf(const MSG* message)
     return event ? event->modifiers() & ~Qt::KeypadModifier : Qt::NoModifier;
 }
 
+// Alt belongs to the menu bar's mnemonics and never makes an accelerator.
+Qt::KeyboardModifiers ModifiersOf(const AcceleratorResource& entry)
+{
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (entry.modifiers & FSHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (entry.modifiers & FCONTROL)
+        modifiers |= Qt::ControlModifier;
+    return modifiers;
+}
+
 } // namespace
 
 // One handle per table, however often it is loaded.
@@ -37,10 +48,10 @@ HACCEL LoadAccelerators(HINSTANCE, const char* name)
 
 int TranslateAccelerator(HWND window, HACCEL table, const MSG* message)
 {
-    if (!table || message->message != WM_KEYDOWN || ModifiersOf(message) != Qt::NoModifier)
+    if (!table || message->message != WM_KEYDOWN)
         return 0;
     for (const AcceleratorResource& entry : table->table->entries) {
-        if (entry.virtualKey == message->wParam) {
+        if (entry.virtualKey == message->wParam && ModifiersOf(entry) == ModifiersOf(message)) {
             SendMessage(window, WM_COMMAND, entry.command, FromAccelerator);
             return 1;
         }

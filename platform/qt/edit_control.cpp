@@ -1,8 +1,10 @@
 // The "Edit" system class: single-line controls on QLineEdit, multi-line ones on
 // QPlainTextEdit, with their messages and the keys, clipboard text and clicks that reach
-// them; what the user types, pastes or drops is held to the control's typing limit. Counting
-// characters and lines in the program's terms is edit_text.cpp's.
+// them; what the user types, pastes or drops is held to the control's typing limit. Right
+// clicks, the Menu key and double clicks are the program's to answer. Counting characters
+// and lines in the program's terms is edit_text.cpp's.
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -188,14 +190,46 @@ bool ActsOnTheWidget(UINT message)
     return std::ranges::count(Messages, message) > 0;
 }
 
-// Middle-click pasting of the desktop's selection is held to the typing limit too.
-class SelectionPaste : public QObject {
+LPARAM PointParam(QPoint point)
+{
+    return MAKELONG(static_cast<uint32_t>(point.x()), static_cast<uint32_t>(point.y()));
+}
+
+// The program makes the context menu: a right click asks for it with WM_CONTEXTMENU, and
+// the Menu key does at WM_KEYDOWN; Qt's own context menu events, from either, go no further.
+bool AskForContextMenu(QObject* watched, QEvent* event)
+{
+    auto* request = static_cast<QContextMenuEvent*>(event);
+    if (request->reason() == QContextMenuEvent::Mouse) {
+        HWND window = WindowOf(watched);
+        PostMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), PointParam(request->globalPos()));
+    }
+    return true;
+}
+
+// A double click selects a word as Qt does, and tells the control where it was.
+void TellDoubleClick(QObject* watched, QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    HWND window = WindowOf(watched);
+    QPoint at = WidgetOf(window)->mapFromGlobal(event->globalPosition().toPoint());
+    PostMessage(window, WM_LBUTTONDBLCLK, 0, PointParam(at));
+}
+
+// The mouse as the control takes it: middle-click pasting of the desktop's selection is
+// held to the typing limit too, and context menus and double clicks go to the program.
+class MouseGuard : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ContextMenu)
+            return AskForContextMenu(watched, event);
+        if (event->type() == QEvent::MouseButtonDblClick)
+            TellDoubleClick(watched, static_cast<QMouseEvent*>(event));
         bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         bool release = event->type() == QEvent::MouseButtonRelease;
         if (press)
@@ -210,14 +244,14 @@ protected:
 };
 
 // What would reach the text around the typing limit is turned off: Qt's context menu
-// and dropping.
+// (the program makes its own) and dropping.
 void GuardInput(QWidget* widget, QWidget* mouseTarget)
 {
+    auto* guard = new MouseGuard(widget);
     for (QWidget* part : {widget, mouseTarget}) {
-        part->setContextMenuPolicy(Qt::NoContextMenu);
         part->setAcceptDrops(false);
+        part->installEventFilter(guard);
     }
-    mouseTarget->installEventFilter(new SelectionPaste(widget));
 }
 
 // The selection stays while the menu bar has the keyboard (after Alt and a letter), so
@@ -446,6 +480,21 @@ void ClickAt(const Edit& edit, LPARAM point)
     SetFocus(edit.window);
 }
 
+// lParam a point in the control's coordinates.
+LRESULT CharacterFromPoint(const Edit& edit, LPARAM point)
+{
+    int index = IndexAt(edit, QPoint(static_cast<int32_t>(LOWORD(point)), static_cast<int32_t>(HIWORD(point))));
+    return MAKELONG(static_cast<uint32_t>(index), static_cast<uint32_t>(LineNumberOf(edit, index)));
+}
+
+void PressKeyOrAskForMenu(const Edit& edit, WPARAM key)
+{
+    if (key == VK_APPS)
+        PostMessage(edit.window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.window), PointParam(CaretPoint(edit)));
+    else
+        PressKey(edit);
+}
+
 void NotifyParent(HWND window, UINT code)
 {
     WPARAM command = static_cast<WPARAM>(MAKELONG(static_cast<uint32_t>(GetDlgCtrlID(window)), code));
@@ -478,6 +527,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_LIMITTEXT:     edit.state->limit = LimitOf(wParam); return 0;
     case EM_CANUNDO:       return CanUndo(edit);
     case EM_GETHANDLE:     return reinterpret_cast<LRESULT>(&edit.state->locked);
+    case EM_CHARFROMPOS:   return CharacterFromPoint(edit, lParam);
     case WM_CUT:           Cut(edit); return 0;
     case WM_COPY:          Copy(edit); return 0;
     case WM_PASTE:         Paste(edit, QClipboard::Clipboard); return 0;
@@ -487,7 +537,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:   ClickAt(edit, lParam); return 0;
     case WM_SETFOCUS:      NotifyParent(window, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS:     NotifyParent(window, EN_KILLFOCUS); return 0;
-    case WM_KEYDOWN:       PressKey(edit); return 0;
+    case WM_KEYDOWN:       PressKeyOrAskForMenu(edit, wParam); return 0;
+    case WM_CONTEXTMENU:   return SendMessage(GetParent(window), message, wParam, lParam); // as any child does
     case WM_CHAR:          TypeKey(edit, wParam); return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);

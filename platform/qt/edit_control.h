@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,12 @@ std::optional<EditLine> LineAt(const EditWidget& edit, int64_t line);
 // The line that holds the character index; an index on a line break is its line's.
 EditLine LineHolding(const EditWidget& edit, int index);
 QByteArray TextOfLine(const EditWidget& edit, const EditLine& line);
+// The line as displayed that holds the character index.
+int LineNumberOf(const EditWidget& edit, int index);
+// The index of the character nearest the point, in the widget's coordinates.
+int IndexAt(const EditWidget& edit, QPoint point);
+// The caret's place on the screen.
+QPoint CaretPoint(const EditWidget& edit);
 int CaretOf(const EditWidget& edit);
 EditSelection SelectionOf(const EditWidget& edit);
 // Selects from start to end, the caret at end; end -1 is the end of the text. With

@@ -299,6 +299,34 @@ EditLine LineHolding(const EditWidget& edit, int index)
     return LineOfBlock(block, block.layout()->lineForTextPosition(position - block.position()).lineNumber());
 }
 
+int LineNumberOf(const EditWidget& edit, int index)
+{
+    if (edit.line)
+        return 0;
+    QTextDocument* document = edit.text->document();
+    int position = PositionOfIndex(document, index);
+    QTextBlock block = document->findBlock(position);
+    if (!Wraps(edit.text))
+        return block.blockNumber();
+    LayOutForCounting(edit.text);
+    return block.firstLineNumber() + block.layout()->lineForTextPosition(position - block.position()).lineNumber();
+}
+
+int IndexAt(const EditWidget& edit, QPoint point)
+{
+    if (edit.line)
+        return edit.line->cursorPositionAt(point);
+    QTextCursor at = edit.text->cursorForPosition(edit.text->viewport()->mapFrom(edit.text, point));
+    return IndexOfPosition(edit.text->document(), at.position());
+}
+
+QPoint CaretPoint(const EditWidget& edit)
+{
+    if (edit.line)
+        return edit.line->mapToGlobal(edit.line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    return edit.text->viewport()->mapToGlobal(edit.text->cursorRect().center());
+}
+
 QByteArray TextOfLine(const EditWidget& edit, const EditLine& line)
 {
     if (edit.line)

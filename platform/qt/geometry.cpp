@@ -45,6 +45,16 @@ BOOL GetClientRect(HWND window, RECT* rect)
     return TRUE;
 }
 
+BOOL ScreenToClient(HWND window, POINT* point)
+{
+    QWidget* widget = ContainerOf(window);
+    if (!widget)
+        return FALSE;
+    QPoint local = widget->mapFromGlobal(QPoint(point->x, point->y));
+    *point = POINT{local.x(), local.y()};
+    return TRUE;
+}
+
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 {
     QWidget* outer = OuterWidgetOf(window);

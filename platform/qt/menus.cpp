@@ -1,12 +1,15 @@
 // Menus: a menu resource loaded into a tree of popups whose items are QActions keyed by
 // command; items put in and taken out at run time. Opening a popup sends WM_INITMENUPOPUP
-// to the owner first; choosing an item posts WM_COMMAND. Check marks and grayed items are the actions' own states.
+// to the owner first; choosing an item posts WM_COMMAND. Check marks and grayed items are
+// the actions' own states. A popup made by the program is shown where it asks, inside the
+// program's message loop.
 #include "platform/qt/menus.h"
 
 #include <QMenuBar>
 #include <memory>
 #include <vector>
 
+#include "platform/qt/modal_loop.h"
 #include "platform/qt/windows1252.h"
 #include "resources/menus.h"
 
@@ -172,5 +175,55 @@ BOOL DeleteMenu(HMENU menu, UINT command, UINT)
         return FALSE;
     item.popup->removeAction(item.action);
     delete item.action;
+    return TRUE;
+}
+
+HMENU CreatePopupMenu()
+{
+    auto menu = new MenuObject;
+    menu->popup = new QMenu;
+    return menu;
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT command, const char* text)
+{
+    if (!menu || !menu->popup)
+        return FALSE;
+    if (flags & MF_SEPARATOR) {
+        menu->popup->addSeparator();
+        return TRUE;
+    }
+    QAction* action = menu->popup->addAction(TextFromWindows1252(text));
+    action->setData(command);
+    action->setEnabled(!(flags & MF_GRAYED));
+    return TRUE;
+}
+
+int TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*)
+{
+    if (!menu || !menu->popup)
+        return 0;
+    HWND focus = GetFocus();
+    UINT chosen = 0;
+    bool finished = false;
+    QObject::connect(menu->popup, &QMenu::triggered, [&chosen](QAction* action) { chosen = action->data().toUInt(); });
+    QObject::connect(menu->popup, &QMenu::aboutToHide, [&finished, owner] {
+        finished = true;
+        PostMessage(owner, WM_NULL, 0, 0);
+    });
+    menu->popup->popup(QPoint(x, y));
+    // The choice is made in the same event that hides the popup.
+    RunModalLoop(finished, nullptr);
+    menu->popup->disconnect();
+    ReturnToOwner(owner, focus);
+    return static_cast<int>(chosen);
+}
+
+BOOL DestroyMenu(HMENU menu)
+{
+    if (!menu)
+        return FALSE;
+    delete menu->popup;
+    delete menu;
     return TRUE;
 }
