@@ -44,16 +44,6 @@ QPoint PointOnLine(HWND log, int line)
     return text->cursorRect(cursor).center() + QPoint(3, 0);
 }
 
-// Through the window system, as a person's pointer goes: Qt takes a press in a menu only
-// once the pointer has moved, and makes a context menu event of a right click there.
-void MoveAndClick(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton)
-{
-    QWidget* window = widget->window();
-    QPoint at = widget->mapTo(window, point);
-    QTest::mouseMove(window->windowHandle(), at);
-    QTest::mouseClick(window->windowHandle(), button, {}, at);
-}
-
 std::string WithoutMnemonic(QString text) { return text.remove(u'&').toStdString(); }
 
 // The items of a context menu, by text: enabled or not.
@@ -80,7 +70,7 @@ MenuItems UseContextMenu(const std::function<void()>& open, const std::string& i
                 chosen = action;
         }
         if (chosen)
-            MoveAndClick(popup, popup->actionGeometry(chosen).center());
+            Desktop::MoveAndClick(popup, popup->actionGeometry(chosen).center());
         if (QApplication::activePopupWidget() == popup)
             QTest::keyClick(popup, Qt::Key_Escape);
     });
@@ -94,7 +84,7 @@ MenuItems UseContextMenu(const std::function<void()>& open, const std::string& i
 
 void RightClickLine(HWND log, int line)
 {
-    MoveAndClick(LogWidget(log)->viewport(), PointOnLine(log, line), Qt::RightButton);
+    Desktop::MoveAndClick(LogWidget(log)->viewport(), PointOnLine(log, line), Qt::RightButton);
     Desktop::Pump();
 }
 

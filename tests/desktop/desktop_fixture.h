@@ -174,6 +174,18 @@ public:
         Pump();
     }
 
+    // The pointer onto a point of a widget through the window system, in steps as a hand
+    // moves it, and a click there. A menu takes a click only once the pointer has moved
+    // since it opened (Qt 6.8 counts its steps: a pointer already on the item is not enough).
+    static void MoveAndClick(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWindow* window = widget->window()->windowHandle();
+        QPoint at = widget->mapTo(widget->window(), point);
+        for (int step = 8; step >= 0; --step)
+            QTest::mouseMove(window, at - QPoint(2 * step, 0));
+        QTest::mouseClick(window, button, {}, at);
+    }
+
     static RECT WindowRect(HWND window)
     {
         RECT rect{};

@@ -89,27 +89,17 @@ void Select(HWND edit, int start, int end)
     SendMessage(edit, EM_SETSEL, 0, MAKELONG(static_cast<uint32_t>(start), static_cast<uint32_t>(end)));
 }
 
-// Moves the pointer onto a point of a window and clicks there, through the window system.
-void MoveAndClick(QWidget* widget, QPoint point)
-{
-    QWidget* window = widget->window();
-    QPoint at = widget->mapTo(window, point);
-    QTest::mouseMove(window->windowHandle(), at);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-}
-
 // Chooses the Edit item with the mouse, as a user does: onto Edit and a click, onto the item
-// and a click. Qt takes a press in a menu only once the pointer has moved from where it was
-// when the menu opened, so the pointer goes through the window system as a user's does.
+// and a click.
 void ChooseEditItem(UINT command)
 {
-    MoveAndClick(MenuBar(), MenuBar()->actionGeometry(PopupAction(1)).center());
+    Desktop::MoveAndClick(MenuBar(), MenuBar()->actionGeometry(PopupAction(1)).center());
     Desktop::Pump();
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr) << "the Edit menu did not open";
     for (QAction* action : popup->actions())
         if (!action->isSeparator() && action->data().toUInt() == command)
-            MoveAndClick(popup, popup->actionGeometry(action).center());
+            Desktop::MoveAndClick(popup, popup->actionGeometry(action).center());
     Desktop::Pump();
     if (QApplication::activePopupWidget()) { // a grayed item leaves the menu open
         PressOnPopupOrFocus(Qt::Key_Escape);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Formulas kept and reopened, as a person does it on a real X server (Xvfb) under openbox,
-# typed and clicked with xdotool: three lines typed; File, Save Lines As through the real
-# dialog; New; the saved file reopened from the recent list. The saved lines and the
-# reopened variables are checked.
+# Results in and out, as a person does it on a real X server (Xvfb) under openbox, typed
+# and clicked with xdotool: two lines typed; in the Command log the last result's context
+# menu (Menu key), Copy Value; a right click on the input line, Paste, Enter; File, Save
+# Lines As through the real dialog; New; the saved file reopened from the recent list. The
+# saved lines and the reopened variables are checked.
 #
-#   bash tests/e2e/lines_session.sh PATH-TO-orlimo [SCREENSHOT-FOLDER]
+#   bash tests/e2e/results_session.sh PATH-TO-orlimo [SCREENSHOT-FOLDER]
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/x-display.sh"
 source "$(dirname "$0")/session.sh"
@@ -18,7 +19,29 @@ frame=$(wait_for_title Orlimo)
 click_frame "$frame"
 type_line "y = 2"
 type_line "x = 3*y"
-type_line "x / y"
+
+# Tab to the Command log; its caret stands after the last line: Up onto "x = 6".
+xdotool key Tab
+sleep 0.5
+xdotool key Up Menu
+sleep 1
+shot log-menu
+xdotool key v
+sleep 0.5
+
+# Back to the input line, the last row of the frame's client area; a right click there,
+# Paste. (xwininfo tells where the client area is; xdotool's geometry counts the title bar.)
+left=$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ { print $NF }')
+top=$(xwininfo -id "$frame" | awk '/Absolute upper-left Y/ { print $NF }')
+height=$(xwininfo -id "$frame" | awk '/Height:/ { print $NF }')
+xdotool mousemove $((left + 200)) $((top + height - 14)) click 1
+sleep 0.3
+xdotool click 3
+sleep 1
+shot input-menu
+xdotool key p
+sleep 0.3
+xdotool key Return
 
 # File, Save Lines As, through the dialog.
 xdotool key alt+f
@@ -31,7 +54,7 @@ xdotool key Return
 lines=$work/sheets/formulas.olm
 for _ in $(seq 100); do [[ -s "$lines" ]] && break; sleep 0.1; done
 [[ -s "$lines" ]] || fail "Save Lines As wrote no $lines"
-typed='y = 2\r\nx = 3*y\r\nx / y\r\n'
+typed='y = 2\r\nx = 3*y\r\n6\r\n'
 tail -c "$(printf "$typed" | wc -c)" "$lines" | cmp -s - <(printf "$typed") ||
     fail "the lines saved end in $(tail -c 40 "$lines" | od -c)"
 
@@ -55,6 +78,6 @@ xdotool type --delay 25 "$work/sheets/values"
 xdotool key Return
 for _ in $(seq 100); do [[ -s "$work/sheets/values.olm" ]] && break; sleep 0.1; done
 expect_bytes "$work/sheets/values.olm" \
-    'Pi = 3.14159265358979\r\ne = 2.71828182845905\r\ndeg = 0.0174532925199433\r\ny = 2\r\nx = 6\r\nans = 3\r\n'
+    'Pi = 3.14159265358979\r\ne = 2.71828182845905\r\ndeg = 0.0174532925199433\r\ny = 2\r\nx = 6\r\nans = 6\r\n'
 type_line "quit"
 wait_for_exit
