@@ -1,7 +1,9 @@
 // The literal reader: digits with at most one ".", then optionally a lower-case "e", a
-// sign and exponent digits. The value comes from its own digit accumulation, each step
-// rounded once, and an exponent goes through log10 and the power operator's checks.
+// sign and exponent digits. A literal without an exponent takes its value from its own
+// digit accumulation, each step rounded once; one with an exponent goes through log10 and
+// the power operator's checks, and its value is its decimal text correctly rounded.
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 #include "engine/character_classes.h"
@@ -22,7 +24,7 @@ constexpr double LiteralLimit = DBL_MAX;
     ReportError(NumericFormatError);
 }
 
-double ExponentValue(double mantissa, double exponent)
+double ExponentValue(const char* literal, const char* end, double mantissa, double exponent)
 {
     if (mantissa == 0)
         return 0;
@@ -31,13 +33,14 @@ double ExponentValue(double mantissa, double exponent)
         ReportWarning(ConstantOverflowWarning);
         return LiteralLimit;
     }
-    // The power operator's checks decide overflow and underflow. The value itself is
-    // formed in extended precision: in double, log10(M) + E loses the last digits of a
-    // large exponent, and a value printed as 9.5367431640625e-07 would read back as
-    // 9.53674316406249e-07, so a saved worksheet would not reopen as saved.
+    // The power operator's checks decide overflow and underflow; what passes them is a
+    // finite double. Its value is not 10^(log10 M + E), which lands a unit off in the last
+    // place now and then, so that 1314e19 would differ from 13140000000000000000000.
     if (CheckedPower(10, power) == 0)
         return 0;
-    return static_cast<double>(std::pow(10.0L, std::log10(static_cast<long double>(mantissa)) + exponent));
+    double value = 0;
+    std::from_chars(literal, end, value);
+    return value;
 }
 
 } // namespace
@@ -80,7 +83,7 @@ void ReadNumber()
         NumericFormatAt(cursor);
     double value = mantissa;
     if (flags & ExponentRead)
-        value = ExponentValue(mantissa, flags & NegativeExponent ? -exponent : exponent);
+        value = ExponentValue(ParsePos, cursor, mantissa, flags & NegativeExponent ? -exponent : exponent);
     ValueStack.Push(value);
     NextPos = cursor;
     ParserState = ExpectOperator;

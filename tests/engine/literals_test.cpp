@@ -3,6 +3,7 @@
 // and the constant overflow warning.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -78,6 +79,26 @@ TEST_F(Literals, FractionDigitsAccumulateByTenthsRoundedOncePerDigit)
         RunLine(c.literal);
         EXPECT_EQ(GetVariable("ans"), c.value);
     }
+}
+
+// A literal with an exponent reads as the double nearest to its decimal text: written
+// with or without an exponent, the same number is the same double.
+TEST_F(Literals, ExponentLiteralsAreTheNearestDoubleToTheirText)
+{
+    const char* literals[] = {"1314e19", "84e-31", "8.4e-30", "1.5e3", "2.5e-3", "9.5367431640625e-07",
+                              "1.7976931348623157e307", "5.6e-309", "3.0000000000000004e-5", "1.e5", ".5e1",
+                              "123456789012345678e-2", "1e+22", "7.2057594037927933e16"};
+    for (const char* literal : literals) {
+        SCOPED_TRACE(literal);
+        StartOver();
+        RunLine(literal);
+        EXPECT_EQ(GetVariable("ans"), std::strtod(literal, nullptr));
+    }
+    ExpectLines({
+        {"1314e19 - 13140000000000000000000", Ans("0")},
+        {"84e-31 - 8.4e-30", Ans("0")},
+        {"1e22 - 10000000000000000000000", Ans("0")},
+    });
 }
 
 TEST_F(Literals, EveryMalformedLiteralIsReportedWhereTheReaderStopped)
