@@ -68,14 +68,6 @@ bool StartWorksheet(const char* worksheet, WorksheetReading* reading)
     return reading->line != 0;
 }
 
-// The echo is the Command pane's: an empty line, then the line as typed.
-void EchoInputLine()
-{
-    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
-    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(InputBuffer));
-    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
-}
-
 // A caret counts columns of the line; without the echo, the line the user sees is the one
 // typed after the prompt, when there is one. The lines are kept only for --save-lines.
 void RunInputLines(const ConsoleArguments& arguments)

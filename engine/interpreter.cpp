@@ -146,6 +146,13 @@ void ProcessInputLine()
     RunStatement();
 }
 
+void EchoInputLine()
+{
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(InputBuffer));
+    SendMessage(CommandPane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>("\r\n"));
+}
+
 void ShowResult(const char* name, const double* value)
 {
     int16_t position = SetVariable(name, *value);

@@ -30,11 +30,6 @@ struct WaitingMessage {
 
 std::vector<WaitingMessage> Waiting;
 
-void AppendToPane(HWND pane, const char* text)
-{
-    SendMessage(pane, WM_SETTEXT, AppendText, reinterpret_cast<LPARAM>(text));
-}
-
 void EmptyInputLine(HWND pane)
 {
     SendMessage(InputLineOf(pane), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
@@ -46,9 +41,7 @@ void RunTypedLine(HWND pane, char* typed)
 {
     SendMessage(InputLineOf(pane), WM_GETTEXT, TypedLineArea, reinterpret_cast<LPARAM>(InputBuffer));
     std::strcpy(typed, InputBuffer);
-    AppendToPane(pane, "\r\n");
-    AppendToPane(pane, InputBuffer);
-    AppendToPane(pane, "\r\n");
+    EchoInputLine();
     ProcessInputLine();
     EmptyInputLine(pane);
 }
