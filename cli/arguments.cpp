@@ -26,17 +26,6 @@ const char ConsoleUsage[] =
 
 namespace {
 
-struct OptionKey {
-    const char* key;
-    WORD SettingsRecord::*field;
-};
-
-const OptionKey OptionKeys[] = {
-    {"MaxInp", &SettingsRecord::MaxInp}, {"MaxOut", &SettingsRecord::MaxOut},
-    {"DelOut", &SettingsRecord::DelOut}, {"MaxVar", &SettingsRecord::MaxVar},
-    {"Case", &SettingsRecord::Case},
-};
-
 bool ReadOptionValue(const char* text, WORD* value)
 {
     if (!*text)

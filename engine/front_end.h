@@ -29,6 +29,17 @@ struct SettingsRecord {
     WORD SaveLayout = 0;
 };
 
+// The five options, by the key the settings file and orlimo-cli's -o name them with; each
+// a 16-bit word.
+struct OptionKey {
+    const char* key;
+    WORD SettingsRecord::*field;
+};
+inline constexpr OptionKey OptionKeys[] = {
+    {"MaxInp", &SettingsRecord::MaxInp}, {"MaxOut", &SettingsRecord::MaxOut}, {"DelOut", &SettingsRecord::DelOut},
+    {"MaxVar", &SettingsRecord::MaxVar}, {"Case", &SettingsRecord::Case},
+};
+
 extern SettingsRecord Settings;
 extern HWND FrameWindow;
 extern HWND CommandPane;

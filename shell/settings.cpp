@@ -37,19 +37,6 @@ bool SettingsFailureReported = false;
 // that PathBesideModule adds at the path's end.
 size_t ExtensionPos = 1;
 
-struct OptionKey {
-    const char* key;
-    WORD SettingsRecord::*field;
-};
-
-const OptionKey OptionKeys[] = {
-    {"MaxInp", &SettingsRecord::MaxInp},
-    {"MaxOut", &SettingsRecord::MaxOut},
-    {"DelOut", &SettingsRecord::DelOut},
-    {"MaxVar", &SettingsRecord::MaxVar},
-    {"Case", &SettingsRecord::Case},
-};
-
 constexpr int SaveLayoutDefault = 1;
 
 // A dot in a folder name does not count: only the part after the last "/" is searched.
