@@ -119,7 +119,7 @@ LRESULT CALLBACK InputLineProc(HWND input, UINT message, WPARAM wParam, LPARAM l
     return CallWindowProc(InputLineBaseProc, input, message, wParam, lParam);
 }
 
-bool WaitsForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool QueueUntilTheLineEnds(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!LineRunning)
         return false;
@@ -131,7 +131,7 @@ bool WaitsForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // waits for the running line, which owns InputBuffer and the parse position until then.
 void HandlePaneKey(HWND pane, WPARAM key)
 {
-    if (WaitsForTheLine(pane, WM_USER, key, 0))
+    if (QueueUntilTheLineEnds(pane, WM_USER, key, 0))
         return;
     switch (key) {
     case EnterKey: EnterPressed(pane); break;

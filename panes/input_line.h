@@ -17,5 +17,5 @@ void HandlePaneKey(HWND pane, WPARAM key);
 // While a typed line runs (a message box inside it dispatches queued messages), what would
 // change the panes or the variables waits: it is posted again, in the order it came, once
 // the line has returned. True when the message was kept to wait.
-bool WaitsForTheLine(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool QueueUntilTheLineEnds(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SwitchPaneFocus(HWND pane);

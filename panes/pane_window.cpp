@@ -220,7 +220,7 @@ LRESULT CALLBACK ORLIMOPROC(HWND pane, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(GetProp(pane, IconProperty));
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
+        if ((wParam & SystemCommandMask) == SC_CLOSE)
             wParam = SC_MINIMIZE; // a pane is never closed, only minimized
         break;
     case WM_LBUTTONDOWN: RouteClick(pane, wParam, lParam); return 0;

@@ -82,7 +82,8 @@ constexpr WPARAM VK_DELETE = 0x2E;
 constexpr WPARAM VK_APPS = 0x5D;
 constexpr WPARAM VK_F1 = 0x70;
 
-// System commands.
+// System commands. WM_SYSCOMMAND keeps the low four bits of its command for itself.
+constexpr WPARAM SystemCommandMask = 0xFFF0;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;

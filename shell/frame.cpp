@@ -79,7 +79,7 @@ void OpenDroppedWorksheet(HDROP drop)
 
 void FrameCommand(HWND frame, WPARAM command)
 {
-    if (ChangesPanesOrVariables(command) && WaitsForTheLine(frame, WM_COMMAND, command, 0))
+    if (ChangesPanesOrVariables(command) && QueueUntilTheLineEnds(frame, WM_COMMAND, command, 0))
         return;
     switch (command) {
     case WM_MDITILE:
@@ -174,11 +174,11 @@ LRESULT CALLBACK FRAMEWNDPROC(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:       DestroyFrame(frame); return 0;
     case WM_ENDSESSION:    EndSession(frame); return 0;
     case WM_DROPFILES:
-        if (!WaitsForTheLine(frame, message, wParam, lParam))
+        if (!QueueUntilTheLineEnds(frame, message, wParam, lParam))
             OpenDroppedWorksheet(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_CLOSE: // closing destroys the panes
-        if (WaitsForTheLine(frame, message, wParam, lParam))
+        if (QueueUntilTheLineEnds(frame, message, wParam, lParam))
             return 0;
         break;
     }

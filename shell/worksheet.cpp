@@ -103,7 +103,7 @@ std::string WorksheetPath()
     return folder == "/" ? folder + FileName : folder + "/" + FileName;
 }
 
-BOOL RunFileDialog(BOOL (*dialog)(OPENFILENAME*), UINT flags)
+BOOL AskForFileName(BOOL (*dialog)(OPENFILENAME*), UINT flags)
 {
     FileDialogRecord.Flags = flags;
     FileDialogRecord.hwndOwner = FrameWindow;
@@ -165,7 +165,7 @@ void NewWorksheet()
 
 void OpenWorksheetDialog()
 {
-    if (RunFileDialog(GetOpenFileName, OpenFlags) && OpenWorksheet())
+    if (AskForFileName(GetOpenFileName, OpenFlags) && OpenWorksheet())
         RememberWorksheet(WorksheetPath());
 }
 
@@ -233,7 +233,7 @@ void SaveOrSaveAs()
 
 void SaveWorksheetAs()
 {
-    if (RunFileDialog(GetSaveFileName, SaveAsFlags))
+    if (AskForFileName(GetSaveFileName, SaveAsFlags))
         SaveWorksheet();
 }
 
@@ -243,7 +243,7 @@ void SaveTypedLinesAs()
 {
     FileDialogRecord.lpstrFile = LinesFileName;
     FileDialogRecord.lpstrTitle = "Save Lines As";
-    BOOL chosen = RunFileDialog(GetSaveFileName, SaveAsFlags);
+    BOOL chosen = AskForFileName(GetSaveFileName, SaveAsFlags);
     FileDialogRecord.lpstrFile = FileName;
     FileDialogRecord.lpstrTitle = nullptr;
     // A file of lines is a worksheet too: the recent list offers it for opening.

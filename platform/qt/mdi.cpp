@@ -229,7 +229,7 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
 {
     QMdiSubWindow* sub = SubWindowOf(child);
     if (message == WM_SYSCOMMAND && sub) {
-        switch (wParam & 0xFFF0) {
+        switch (wParam & SystemCommandMask) {
         case SC_MINIMIZE: sub->showMinimized(); return 0;
         case SC_MAXIMIZE: ChangeState(child, sub, &QMdiSubWindow::showMaximized); return 0;
         case SC_RESTORE:  ChangeState(child, sub, &QMdiSubWindow::showNormal); return 0;

@@ -26,8 +26,8 @@ LRESULT CALLBACK ChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_SYSCOMMAND:
-        SystemCommands.push_back(wParam & 0xFFF0);
-        if (RefuseClose && (wParam & 0xFFF0) == SC_CLOSE)
+        SystemCommands.push_back(wParam & SystemCommandMask);
+        if (RefuseClose && (wParam & SystemCommandMask) == SC_CLOSE)
             return 0;
         break;
     }
