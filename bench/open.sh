@@ -19,21 +19,16 @@ if [[ -z "$bench" ]]; then
     bench=build/default/bin/open_bench
 fi
 
+source scripts/x-display.sh
+fail() { echo "open.sh: $*" >&2; exit 1; }
 work=$(mktemp -d)
-xvfb=
-cleanup() {
-    [[ -z "$xvfb" ]] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-display=:$(head -n 1 "$work/display")
+start_xvfb "$work" 1024x768x24
+display=$DISPLAY
+unset DISPLAY
 
 cases=(BM_OpenWorkload/1000 BM_OpenWorkload/10000 BM_OpenWorkload/100000 BM_OpenWorkload/1000000
     BM_OpenDistinctVariables/1000)

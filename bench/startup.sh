@@ -34,27 +34,10 @@ if [[ -z "$program" ]]; then
 fi
 probe=$PWD/bench/startup_probe.py
 
+source scripts/x-display.sh
+fail() { echo "startup.sh: $*" >&2; exit 1; }
 work=$(mktemp -d)
-xvfb=
-stop_xvfb() {
-    [[ -z "$xvfb" ]] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
-    xvfb=
-}
 trap 'stop_xvfb; rm -rf "$work"' EXIT
-
-# Starts a fresh Xvfb on a free display and sets DISPLAY.
-start_xvfb() {
-    local ready=$work/display
-    rm -f "$ready"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [[ -s "$ready" ]] && break
-        sleep 0.05
-    done
-    [[ -s "$ready" ]] || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$(head -n1 "$ready")
-}
 
 # measure KEYS COMMAND...: one run of the probe in fresh surroundings.
 measure() {
@@ -70,7 +53,7 @@ measure() {
         command=("$run/program/orlimo")
     fi
     [[ -z "$cpu" ]] || command=(taskset -c "$cpu" "${command[@]}")
-    start_xvfb
+    start_xvfb "$work" 1280x1024x24
     (cd "$run" && HOME=$run/home XDG_RUNTIME_DIR=$run/runtime /usr/bin/python3 "$probe" "$keys" "${command[@]}")
     stop_xvfb
     rm -rf "$run"
