@@ -12,4 +12,7 @@ constexpr UINT HELP_CONTENTS = 0x0003;
 constexpr UINT HELP_HELPONHELP = 0x0004;
 constexpr UINT HELP_PARTIALKEY = 0x0105;
 
+// The viewer's page on itself, HTML: defined by the program's resources.
+extern const char UsingHelpPage[];
+
 BOOL WinHelp(HWND owner, const char* helpFile, UINT command, uintptr_t data);

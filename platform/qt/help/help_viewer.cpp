@@ -1,7 +1,7 @@
 // WinHelp: the program's own help viewer, one top-level window of Qt's own per process.
 // It reads the help file afresh for each request: HTML whose <section id> elements are
 // the topics (the first is the contents), with a context number and search keywords as
-// attributes. Help on using the viewer is a page built in here.
+// attributes. Help on using the viewer is a page of the program's resources.
 #include "platform/help.h"
 
 #include <QCoreApplication>
@@ -107,34 +107,6 @@ bool ReadHelpFile(HWND owner, const char* path, HelpFile* help)
     MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
-
-const char UsingHelpPage[] = R"(
-<h1>Using Help</h1>
-<p>The help window shows one topic at a time. Underlined words are links: click one to go
-to the topic it names.</p>
-<h2>The buttons</h2>
-<table border="1" cellpadding="4" cellspacing="0">
-<tr><td><b>Contents</b></td><td>shows the list of the program's help topics.</td></tr>
-<tr><td><b>Search</b></td><td>opens or closes the keyword list beside the topic.</td></tr>
-<tr><td><b>Back</b></td><td>returns to the topic you saw before this one.</td></tr>
-<tr><td><b>Using Help</b></td><td>shows this page.</td></tr>
-</table>
-<p>Each button can also be pressed with Alt and its underlined letter.</p>
-<h2>Searching for a word</h2>
-<ol>
-<li>Press <b>Search</b> (the program's Help menu has <i>Search for Help on...</i> for the same).</li>
-<li>Type the first letters of the word you are looking for. The list moves to the first
-keyword that begins with them; Up and Down move through the list.</li>
-<li>Press Enter, or double-click a keyword, to show its topic.</li>
-</ol>
-<h2>Moving around</h2>
-<p>Scroll with the scroll bar, the mouse wheel, or Page Up and Page Down once you have
-clicked into the text. Tab moves among the buttons, the search field, the keyword list and
-the text; in the text, Tab steps through the links and Enter follows the marked one.</p>
-<h2>Closing</h2>
-<p>Close the help window as any other window. It stays out of the program's way: the
-program goes on working while it is open, and it closes by itself when the program ends.</p>
-)";
 
 const QUrl UsingHelpUrl("viewer:using-help");
 
