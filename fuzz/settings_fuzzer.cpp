@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         Violation("a temporary folder can be made", pattern);
     Folder = pattern;
     SetModulePath((Folder / "orlimo").c_str());
-    SettingsPath = ModulePathWithExt("ini");
+    SettingsPath = SettingsFilePath();
     std::atexit(RemoveFolder);
     return 0;
 }

@@ -76,7 +76,7 @@ void ApplyConfig(HWND dialog)
 // The help viewer stays beside the dialog, which stays open.
 void ShowConfigureHelp()
 {
-    WinHelp(FrameWindow, ModulePathWithExt("hlp"), HELP_CONTEXT, ConfigureHelpButton);
+    WinHelp(FrameWindow, HelpFilePath(), HELP_CONTEXT, ConfigureHelpButton);
 }
 
 BOOL ConfigCommand(HWND dialog, int id, UINT notification)

@@ -57,7 +57,7 @@ void ChangeFont(HWND frame)
 
 void ShowHelp(HWND frame, UINT command, uintptr_t data)
 {
-    WinHelp(frame, ModulePathWithExt("hlp"), command, data);
+    WinHelp(frame, HelpFilePath(), command, data);
 }
 
 // New, Open and the recent worksheets clear the variables, Configure and Font change the panes.

@@ -24,7 +24,7 @@ constexpr int BoldWeight = 700;
 bool ReadPair(const char* key, int* first, int* second)
 {
     char text[PairTextSize];
-    GetPrivateProfileString("Window", key, "", text, sizeof text, ModulePathWithExt("ini"));
+    GetPrivateProfileString("Window", key, "", text, sizeof text, SettingsFilePath());
     if (!*text)
         return false;
     std::sscanf(text, "%d %d", first, second);
@@ -91,7 +91,7 @@ HFONT ReadSettingsFont()
 {
     // A whole face name: a shorter read would cut a long face and change the font.
     LOGFONT font{};
-    const char* settings = ModulePathWithExt("ini");
+    const char* settings = SettingsFilePath();
     GetPrivateProfileString("Config", "FontFace", "", font.lfFaceName, sizeof font.lfFaceName, settings);
     if (!*font.lfFaceName)
         return nullptr;
@@ -107,7 +107,7 @@ bool ReadPanePlacement(const char* prefix, Placement* pane)
     std::string key(prefix);
     ReadPair((key + "Size").c_str(), &pane->cx, &pane->cy);
     ReadPair((key + "Pos").c_str(), &pane->x, &pane->y);
-    return GetPrivateProfileInt("Window", (key + "Stat").c_str(), 0, ModulePathWithExt("ini")) != 0;
+    return GetPrivateProfileInt("Window", (key + "Stat").c_str(), 0, SettingsFilePath()) != 0;
 }
 
 void SaveLayoutAndQuit(HWND frame)

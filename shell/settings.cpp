@@ -34,7 +34,7 @@ std::string SettingsFile;
 std::string HelpFile;
 bool SettingsFailureReported = false;
 // Just after the first "." of the file's name; for a name without one, just after the "."
-// that PathBesideModule adds at the path's end.
+// that ModulePathWithExt adds at the path's end.
 size_t ExtensionPos = 1;
 
 constexpr int SaveLayoutDefault = 1;
@@ -97,13 +97,19 @@ std::string ChooseHelpFile(const std::string& beside)
     return std::filesystem::path(FolderOf(beside) + "/../share/orlimo/" + NameOf(beside)).lexically_normal();
 }
 
+// A path longer than any path names no file, as a cut one could name another.
+std::string NoLongerThanAPath(const std::string& path)
+{
+    return path.size() < PATH_MAX ? path : std::string();
+}
+
 // Installed: the help file is not beside the program but under ../share/orlimo/.
 void ChooseFiles()
 {
-    std::string besideHelp = PathBesideModule("hlp");
-    HelpFile = ChooseHelpFile(besideHelp);
+    std::string besideHelp = ModulePathWithExt("hlp");
+    HelpFile = NoLongerThanAPath(ChooseHelpFile(besideHelp));
     bool installed = HelpFile != besideHelp && Exists(HelpFile);
-    SettingsFile = ChooseSettingsFile(PathBesideModule("ini"), installed);
+    SettingsFile = NoLongerThanAPath(ChooseSettingsFile(ModulePathWithExt("ini"), installed));
     SettingsFailureReported = false;
 }
 
@@ -131,7 +137,7 @@ void SetModulePath(const char* path)
     ChooseFiles();
 }
 
-const char* PathBesideModule(const char* extension)
+const char* ModulePathWithExt(const char* extension)
 {
     size_t length = std::strlen(extension);
     // An extension that does not fit whole names no file: a cut one could name the program
@@ -146,23 +152,13 @@ const char* PathBesideModule(const char* extension)
     return PathWithExt;
 }
 
-const char* ModulePathWithExt(const char* extension)
-{
-    const std::string* chosen = std::strcmp(extension, "ini") == 0   ? &SettingsFile
-                                : std::strcmp(extension, "hlp") == 0 ? &HelpFile
-                                                                     : nullptr;
-    if (!chosen)
-        return PathBesideModule(extension);
-    // A path too long for the buffer names no file, as a cut one could name another.
-    size_t length = chosen->size() < sizeof PathWithExt ? chosen->size() : 0;
-    std::memcpy(PathWithExt, chosen->data(), length);
-    PathWithExt[length] = '\0';
-    return PathWithExt;
-}
+const char* SettingsFilePath() { return SettingsFile.c_str(); }
+
+const char* HelpFilePath() { return HelpFile.c_str(); }
 
 void WriteSetting(const char* section, const char* key, const char* value)
 {
-    const char* fileName = ModulePathWithExt("ini");
+    const char* fileName = SettingsFilePath();
     // A settings file in the user's configuration folder: its folders as needed.
     MakePrivateFolders(FolderOf(fileName));
     if (WritePrivateProfileString(section, key, value, fileName) || SettingsFailureReported)
@@ -174,7 +170,7 @@ void WriteSetting(const char* section, const char* key, const char* value)
 
 void LoadSettings()
 {
-    const char* fileName = ModulePathWithExt("ini");
+    const char* fileName = SettingsFilePath();
     for (const OptionKey& option : OptionKeys)
         Settings.*option.field = ReadOptionWord(option.key, Settings.*option.field, fileName);
     Settings.SaveLayout = ReadOptionWord("SaveLayout", SaveLayoutDefault, fileName);

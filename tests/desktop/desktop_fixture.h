@@ -35,8 +35,8 @@ public:
     void SetUp() override
     {
         InitModulePath();
-        settingsPath = ModulePathWithExt("ini");
-        helpPath = PathBesideModule("hlp"); // a help file there is the one the program takes
+        settingsPath = SettingsFilePath();
+        helpPath = ModulePathWithExt("hlp"); // a help file there is the one the program takes
         std::filesystem::remove(settingsPath);
         std::filesystem::remove(helpPath);
         Settings = SettingsRecord{};

@@ -65,15 +65,15 @@ TEST(ModulePath, SettingsPathReplacesEverythingAfterTheFirstDotOfTheFileName)
 {
     for (const PathCase& c : kPathCases) {
         SetModulePath(c.modulePath.c_str());
-        EXPECT_EQ(PathBesideModule(c.extension), c.expected) << c.modulePath;
+        EXPECT_EQ(ModulePathWithExt(c.extension), c.expected) << c.modulePath;
     }
 }
 
 TEST(ModulePath, ModulePathItselfStaysThePathGiven)
 {
     SetModulePath("/opt/v1.2/orlimo.bin.old");
-    PathBesideModule("ini");
-    ModulePathWithExt("hlp");
+    ModulePathWithExt("ini");
+    HelpFilePath();
     EXPECT_STREQ(ModulePath, "/opt/v1.2/orlimo.bin.old");
 }
 
@@ -81,7 +81,7 @@ TEST(ModulePath, EachCallOverwritesTheOneResultBuffer)
 {
     SetModulePath("/opt/orlimo");
     const char* settings = ModulePathWithExt("ini");
-    const char* help = PathBesideModule("hlp");
+    const char* help = ModulePathWithExt("hlp");
     EXPECT_EQ(settings, help);
     EXPECT_STREQ(help, "/opt/orlimo.hlp");
 }
@@ -91,9 +91,9 @@ TEST(ModulePath, PathLongerThanTheBufferIsCutToItsLastByte)
     std::string longPath = PathOfLength(300, "orlimo");
     SetModulePath(longPath.c_str());
     EXPECT_EQ(std::string(ModulePath), longPath.substr(0, ModulePathSize - 1));
-    EXPECT_STREQ(PathBesideModule("ini"), "");
     EXPECT_STREQ(ModulePathWithExt("ini"), "");
-    EXPECT_STREQ(ModulePathWithExt("hlp"), "");
+    EXPECT_STREQ(SettingsFilePath(), "");
+    EXPECT_STREQ(HelpFilePath(), "");
 }
 
 TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
@@ -103,7 +103,7 @@ TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
     EXPECT_EQ(std::string(ModulePath), program);
     std::string name = fs::path(program).filename().string();
     std::string stem = name.substr(0, name.find('.'));
-    EXPECT_EQ(std::string(PathBesideModule("ini")),
+    EXPECT_EQ(std::string(ModulePathWithExt("ini")),
               (fs::path(program).parent_path() / (stem + ".ini")).string());
 }
 
@@ -198,8 +198,8 @@ TEST_F(FileLocation, SettingsAndHelpFilesAreBesideTheProgramWhereItCanKeepThemEl
             config = root.string() + config->substr(1);
         SetEnvironment("XDG_CONFIG_HOME", config);
         SetModulePath((root / c.program).c_str());
-        EXPECT_EQ(std::string(ModulePathWithExt("ini")), (root / c.settings).string());
-        EXPECT_EQ(std::string(ModulePathWithExt("hlp")), (root / c.help).string());
+        EXPECT_EQ(std::string(SettingsFilePath()), (root / c.settings).string());
+        EXPECT_EQ(std::string(HelpFilePath()), (root / c.help).string());
     }
 }
 
@@ -262,7 +262,7 @@ void CheckSettingsChoices(const fs::path& base)
             GTEST_SKIP() << "no way to make a folder read-only here (a read-only bind mount was refused)";
         SetModulePath((bin / "orlimo").c_str());
         fs::path expected = c.usersOwn ? prefix / "home" / ".config" / "orlimo" / "orlimo.ini" : beside;
-        EXPECT_EQ(std::string(ModulePathWithExt("ini")), expected.string());
+        EXPECT_EQ(std::string(SettingsFilePath()), expected.string());
         testing::internal::CaptureStderr();
         WriteSetting("Config", "Case", "0");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -325,7 +325,7 @@ TEST_F(FileLocation, SettingsFileThatCannotBeWrittenIsReportedWithTheReason)
         Make(file, "[Config]\nMaxVar=9\n");
         SetEnvironment("XDG_CONFIG_HOME", folder.string());
         SetModulePath((prefix / "bin" / "orlimo").c_str());
-        ASSERT_EQ(std::string(ModulePathWithExt("ini")), file.string());
+        ASSERT_EQ(std::string(SettingsFilePath()), file.string());
         std::optional<ReadOnlyFolder> readOnly;
         if (c.folderReadOnly)
             readOnly.emplace(file.parent_path().string());
@@ -349,8 +349,8 @@ TEST_F(FileLocation, FilesAreChosenOnceSoReadingAndWritingUseTheSameOne)
     SetModulePath((root / "opt" / "bin" / "orlimo").c_str());
     Make(root / "opt" / "bin" / "orlimo.ini", "[Config]\nMaxVar=1\n");
     Make(root / "opt" / "bin" / "orlimo.hlp", "");
-    EXPECT_EQ(std::string(ModulePathWithExt("ini")), (root / "home/.config/orlimo/orlimo.ini").string());
-    EXPECT_EQ(std::string(ModulePathWithExt("hlp")), (root / "opt/share/orlimo/orlimo.hlp").string());
+    EXPECT_EQ(std::string(SettingsFilePath()), (root / "home/.config/orlimo/orlimo.ini").string());
+    EXPECT_EQ(std::string(HelpFilePath()), (root / "opt/share/orlimo/orlimo.hlp").string());
     Settings = SettingsRecord{};
     LoadSettings();
     EXPECT_EQ(Settings.MaxVar, 100);
