@@ -1,6 +1,6 @@
 // The dialog templates: Configure (400) with the five options and About (300) with the
 // program's name, version and icon. Both are modal frames in the system font.
-#include "resources/dialogs.h"
+#include "platform/resources.h"
 
 #include "platform/dialogs.h"
 #include "resources/resource_ids.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/icons.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 namespace {

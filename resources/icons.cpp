@@ -1,7 +1,7 @@
 // The program's icons, drawn for it: 1 the application (a calculator notebook), 2 the
 // Command pane (the "#" prompt before a typed line), 4 the Variables pane (a list of
 // "x =" lines). Each is 32 by 32 pixels in at most 16 colours, as XPM text.
-#include "resources/icons.h"
+#include "platform/resources.h"
 
 #include "resources/resource_ids.h"
 

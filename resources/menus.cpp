@@ -1,6 +1,6 @@
 // The menu "IDOrlimoMenu" (resource 1) and the accelerators (resource 5): F1 is Using
 // Help, Tab switches panes, Ctrl+Shift+C copies the last result's value.
-#include "resources/menus.h"
+#include "platform/resources.h"
 
 #include <cstring>
 

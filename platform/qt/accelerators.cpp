@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/qt/input.h"
+#include "platform/resources.h"
 #include "platform/user.h"
-#include "resources/menus.h"
 
 struct AcceleratorObject {
     const AcceleratorTableResource* table;

@@ -17,7 +17,7 @@
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
 #include "platform/qt/windows1252.h"
-#include "resources/dialogs.h"
+#include "platform/resources.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/windows1252.h"
-#include "resources/icons.h"
+#include "platform/resources.h"
 
 struct IconObject {
     QImage image;

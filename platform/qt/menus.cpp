@@ -11,7 +11,7 @@
 
 #include "platform/qt/modal_loop.h"
 #include "platform/qt/windows1252.h"
-#include "resources/menus.h"
+#include "platform/resources.h"
 
 struct MenuObject {
     QMenu* popup = nullptr;                       // a popup's own menu

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "resources/icons.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/modal_steps.h"
 

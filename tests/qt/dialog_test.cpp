@@ -24,7 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
-#include "resources/dialogs.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/support/modal_steps.h"
 

@@ -20,7 +20,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/windows1252.h"
-#include "resources/icons.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 namespace {

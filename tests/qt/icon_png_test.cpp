@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "resources/icons.h"
+#include "platform/resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
