@@ -16,6 +16,9 @@ struct CursorObject;
 using HCURSOR = CursorObject*;
 
 constexpr int LF_FACESIZE = 32;
+// Font weights: a weight above normal draws bold.
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
 
 struct LOGFONT {
     int lfHeight;

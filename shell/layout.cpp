@@ -19,7 +19,6 @@ namespace {
 constexpr int PairTextSize = 20;
 constexpr int ItalicStyle = 1;
 constexpr int BoldStyle = 2;
-constexpr int BoldWeight = 700;
 
 bool ReadPair(const char* key, int* first, int* second)
 {
@@ -74,7 +73,7 @@ void SaveFont()
     GetObject(CurrentFont, sizeof font, &font);
     WriteSetting("Config", "FontFace", font.lfFaceName);
     WriteNumber("Config", "FontSize", font.lfHeight);
-    WriteNumber("Config", "FontStyle", (font.lfItalic ? ItalicStyle : 0) + (font.lfWeight > 400 ? BoldStyle : 0));
+    WriteNumber("Config", "FontStyle", (font.lfItalic ? ItalicStyle : 0) + (font.lfWeight > FW_NORMAL ? BoldStyle : 0));
 }
 
 } // namespace
@@ -98,7 +97,7 @@ HFONT ReadSettingsFont()
     font.lfHeight = GetPrivateProfileInt("Config", "FontSize", 0, settings);
     int style = GetPrivateProfileInt("Config", "FontStyle", 0, settings);
     font.lfItalic = (style & ItalicStyle) ? 1 : 0;
-    font.lfWeight = (style & BoldStyle) ? BoldWeight : 0;
+    font.lfWeight = (style & BoldStyle) ? FW_BOLD : 0;
     return CreateFontIndirect(&font);
 }
 

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int NormalWeight = 400;
-constexpr int BoldWeight = 700;
-
 struct CreatedFont {
     LOGFONT log;
     int pixelSize;
@@ -45,7 +42,7 @@ QFont FontAtPixelSize(const LOGFONT& log, int pixelSize)
     QFont font(FaceOf(log));
     font.setFixedPitch(true);
     font.setPixelSize(pixelSize);
-    font.setBold(log.lfWeight > NormalWeight);
+    font.setBold(log.lfWeight > FW_NORMAL);
     font.setItalic(log.lfItalic != 0);
     return font;
 }
@@ -92,7 +89,7 @@ LOGFONT LogFontOf(const QFont& font)
     QFontInfo info(font);
     LOGFONT log{};
     log.lfHeight = -info.pixelSize();
-    log.lfWeight = info.bold() ? BoldWeight : NormalWeight;
+    log.lfWeight = info.bold() ? FW_BOLD : FW_NORMAL;
     log.lfItalic = info.italic() ? 1 : 0;
     QByteArray face = Windows1252FromText(FaceOf(info)).left(LF_FACESIZE - 1);
     std::memcpy(log.lfFaceName, face.constData(), static_cast<size_t>(face.size()));
