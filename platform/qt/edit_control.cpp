@@ -1,8 +1,9 @@
 // The "Edit" system class: single-line controls on QLineEdit, multi-line ones on
 // QPlainTextEdit, with their messages and the keys, clipboard text and clicks that reach
 // them; what the user types, pastes or drops is held to the control's typing limit. Right
-// clicks, the Menu key and double clicks are the program's to answer. Counting characters
-// and lines in the program's terms is edit_text.cpp's.
+// clicks, the Menu key and double clicks are the program's to answer. Screen readers name
+// a control by the label made before it. Counting characters and lines in the program's
+// terms is edit_text.cpp's.
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -23,6 +24,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/static_control.h"
 #include "platform/qt/system_classes.h"
 #include "platform/qt/windows1252.h"
 #include "platform/user.h"
@@ -344,6 +346,7 @@ LRESULT CreateEdit(HWND window, const CREATESTRUCT* create)
     widget->setFont(QtFontOf(StockFixedFont()));
     widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
     widget->setVisible(create->style & WS_VISIBLE);
+    widget->setAccessibleName(LabelBefore(widget));
     AttachWidget(window, widget);
     States[window] = EditState{};
     return 0;
