@@ -7,12 +7,15 @@
 #include "panes/input_line.h"
 #include "panes/log_menu.h"
 #include "panes/variables_log.h"
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
 constexpr LONG InputLineStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+constexpr LONG HiddenLabelStyle = WS_CHILD | SS_LEFT;
+constexpr int NoId = -1; // a child that the program never asks for
 constexpr LONG CommandLogStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY;
 constexpr LONG VariablesLogStyle = CommandLogStyle | ES_AUTOHSCROLL;
 
@@ -30,6 +33,9 @@ LRESULT CreatePaneChildren(HWND pane, const CREATESTRUCT* create)
     bool hasInputLine = HIWORD(mdi->lParam) != 0;
     HWND input = nullptr;
     if (hasInputLine) {
+        // The "#" prompt is painted: screen readers name the input line by the hidden label
+        // made just before it.
+        CreateWindow("Static", "Statement", HiddenLabelStyle, 0, 0, 0, 0, pane, NoId, create->hInstance, nullptr);
         input = CreateWindow("Edit", "", InputLineStyle, 0, 0, 0, 0, pane, InputLineId, create->hInstance, nullptr);
         if (!input)
             return 1;

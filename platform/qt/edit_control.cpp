@@ -1,14 +1,17 @@
 // The "Edit" system class: single-line controls on QLineEdit, multi-line ones on
 // QPlainTextEdit, with their messages and the keys, clipboard text and clicks that reach
 // them; what the user types, pastes or drops is held to the control's typing limit. Right
-// clicks, the Menu key and double clicks are the program's to answer. Counting characters
-// and lines in the program's terms is edit_text.cpp's.
+// clicks, the Menu key and double clicks are the program's to answer. Screen readers name
+// a control by the label made before it. Counting characters and lines in the program's
+// terms is edit_text.cpp's.
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -23,6 +26,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/static_control.h"
 #include "platform/qt/system_classes.h"
 #include "platform/qt/windows1252.h"
 #include "platform/user.h"
@@ -312,9 +316,51 @@ QWidget* MakeSingleLine(QWidget* container, LONG style)
     return line;
 }
 
+// The selection shows only while the control has the focus, and stays as it was for the
+// program and the Edit commands. While the menu bar has the keys (after Alt, or with one
+// of its menus open) it stays shown, as the platform's menus take no focus.
+class MultiLineWidget : public QPlainTextEdit {
+public:
+    explicit MultiLineWidget(QWidget* container) : QPlainTextEdit(container)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+        HideSelection();
+    }
+
+private:
+    void FollowFocus(QWidget* now)
+    {
+        if (qobject_cast<QMenuBar*>(now) || (now == this) == shown_)
+            return;
+        if (now == this)
+            ShowSelection();
+        else
+            HideSelection();
+    }
+
+    void ShowSelection()
+    {
+        setPalette(QPalette());
+        shown_ = true;
+    }
+
+    // Qt draws the selection of a control without the focus in the inactive colours:
+    // hidden, it is drawn as the text around it.
+    void HideSelection()
+    {
+        QPalette colours = palette();
+        colours.setBrush(QPalette::Inactive, QPalette::Highlight, colours.brush(QPalette::Inactive, QPalette::Base));
+        colours.setBrush(QPalette::Inactive, QPalette::HighlightedText, colours.brush(QPalette::Inactive, QPalette::Text));
+        setPalette(colours);
+        shown_ = false;
+    }
+
+    bool shown_ = true;
+};
+
 QWidget* MakeMultiLine(QWidget* container, LONG style)
 {
-    auto* text = new QPlainTextEdit(container);
+    auto* text = new MultiLineWidget(container);
     if (style & ES_READONLY) {
         text->setReadOnly(true);
         // Still a caret to select and copy with, and no undo of what the program wrote.
@@ -344,6 +390,7 @@ LRESULT CreateEdit(HWND window, const CREATESTRUCT* create)
     widget->setFont(QtFontOf(StockFixedFont()));
     widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
     widget->setVisible(create->style & WS_VISIBLE);
+    widget->setAccessibleName(LabelBefore(widget));
     AttachWidget(window, widget);
     States[window] = EditState{};
     return 0;

@@ -1,6 +1,11 @@
 // The "Static" system class: left-aligned text that wraps at words and underlines its "&"
 // mnemonic, a black frame (a line when it is one unit thin), or an icon of the program's
-// resources at its own size. It takes no focus and no keys.
+// resources at its own size. It takes no focus and no keys. Screen readers read a text
+// control as a label, and it names the control made right after it.
+#include "platform/qt/static_control.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
@@ -36,6 +41,16 @@ public:
     StaticWidget(HWND window, LONG style, QWidget* parent)
         : QWidget(parent), window_(window), kind_(style & StaticKind) {}
 
+    bool IsText() const { return kind_ != SS_ICON && kind_ != SS_BLACKFRAME; }
+
+    // With its "&" mark.
+    QString Text() const
+    {
+        char text[256];
+        SendMessage(window_, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        return TextFromWindows1252(text);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -52,9 +67,7 @@ private:
     void DrawText()
     {
         QPainter painter(this);
-        char text[256];
-        SendMessage(window_, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-        QString shown = TextFromWindows1252(text);
+        QString shown = Text();
         bool fits = fontMetrics().horizontalAdvance(WithoutMnemonic(shown)) <= width();
         int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | (fits ? 0 : Qt::TextWordWrap);
         style()->drawItemText(&painter, rect(), flags, palette(), true, shown, QPalette::WindowText);
@@ -82,6 +95,26 @@ private:
     HWND window_;
     LONG kind_;
 };
+
+// A text control reads as a label with its text as shown.
+class StaticTextAccessible : public QAccessibleWidget {
+public:
+    explicit StaticTextAccessible(StaticWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return WithoutMnemonic(static_cast<StaticWidget*>(widget())->Text());
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Frames and icons are left to Qt's own interface for a widget.
+QAccessibleInterface* AccessibleStatic(const QString&, QObject* object)
+{
+    auto* widget = dynamic_cast<StaticWidget*>(object);
+    return widget && widget->IsText() ? new StaticTextAccessible(widget) : nullptr;
+}
 
 LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
 {
@@ -119,4 +152,19 @@ void RegisterStaticClass()
     staticClass.lpfnWndProc = StaticProc;
     staticClass.lpszClassName = "Static";
     RegisterClass(&staticClass);
+    QAccessible::installFactory(AccessibleStatic);
+}
+
+QString LabelBefore(QWidget* widget)
+{
+    if (!widget->parentWidget())
+        return {};
+    const QObjectList& siblings = widget->parentWidget()->children();
+    for (qsizetype at = siblings.indexOf(widget) - 1; at >= 0; --at) {
+        if (!siblings.at(at)->isWidgetType())
+            continue;
+        auto* label = dynamic_cast<StaticWidget*>(siblings.at(at));
+        return label && label->IsText() ? WithoutMnemonic(label->Text()) : QString();
+    }
+    return {};
 }
