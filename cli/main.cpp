@@ -17,13 +17,13 @@
 #include "cli/line_reader.h"
 #include "engine/front_end.h"
 #include "engine/interpreter.h"
+#include "files/settings.h"
+#include "files/typed_lines.h"
+#include "files/worksheet_reader.h"
 #include "platform/core/module.h"
 #include "platform/core/safe_replace.h"
 #include "platform/core/window.h"
 #include "resources/version.h"
-#include "shell/settings.h"
-#include "shell/typed_lines.h"
-#include "shell/worksheet_reader.h"
 
 namespace {
 

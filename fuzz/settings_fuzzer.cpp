@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/front_end.h"
+#include "files/settings.h"
 #include "fuzz/pane_checks.h"
 #include "platform/core/profile.h"
-#include "shell/settings.h"
 
 namespace {
 

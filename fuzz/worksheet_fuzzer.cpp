@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "engine/interpreter.h"
+#include "files/worksheet_reader.h"
 #include "fuzz/pane_checks.h"
-#include "shell/worksheet_reader.h"
 #include "tests/support/recording_panes.h"
 
 namespace {

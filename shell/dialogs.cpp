@@ -4,10 +4,10 @@
 #include "shell/dialogs.h"
 
 #include "engine/front_end.h"
+#include "files/settings.h"
 #include "platform/help.h"
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // or the variables while a typed line runs waits for the line. The dialogs that the
 // Options and Help commands open are dialogs.cpp's.
 #include "engine/front_end.h"
+#include "files/settings.h"
 #include "panes/input_line.h"
 #include "panes/log_menu.h"
 #include "panes/pane_window.h"
@@ -14,7 +15,6 @@
 #include "shell/layout.h"
 #include "shell/recent.h"
 #include "shell/recovery.h"
-#include "shell/settings.h"
 #include "shell/worksheet.h"
 
 namespace {

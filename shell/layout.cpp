@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/front_end.h"
+#include "files/settings.h"
 #include "platform/core/profile.h"
 #include "platform/help.h"
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "engine/front_end.h"
+#include "files/worksheet_reader.h"
 #include "platform/core/message_box.h"
 #include "platform/core/safe_replace.h"
 #include "platform/core/user_folders.h"
 #include "platform/user.h"
 #include "resources/resource_ids.h"
 #include "shell/worksheet.h"
-#include "shell/worksheet_reader.h"
 
 namespace {
 

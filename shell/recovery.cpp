@@ -26,14 +26,14 @@
 #include <unistd.h>
 
 #include "engine/front_end.h"
+#include "files/typed_lines.h"
+#include "files/worksheet_reader.h"
 #include "platform/core/message_box.h"
 #include "platform/core/safe_replace.h"
 #include "platform/core/user_folders.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
-#include "shell/typed_lines.h"
 #include "shell/worksheet.h"
-#include "shell/worksheet_reader.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // limits and the layout switch's check mark, a session left by a run that did not end
 // normally or the worksheet named on the command line or a new one, and the one loop.
 #include "engine/front_end.h"
+#include "files/settings.h"
+#include "files/typed_lines.h"
 #include "panes/pane_window.h"
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/layout.h"
 #include "shell/recent.h"
 #include "shell/recovery.h"
-#include "shell/settings.h"
-#include "shell/typed_lines.h"
 #include "shell/worksheet.h"
 
 HINSTANCE Instance = nullptr;

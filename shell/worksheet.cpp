@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "engine/front_end.h"
+#include "files/typed_lines.h"
+#include "files/worksheet_reader.h"
 #include "panes/pane_window.h"
 #include "platform/core/message_box.h"
 #include "platform/core/safe_replace.h"
@@ -21,8 +23,6 @@
 #include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/replay_progress.h"
-#include "shell/typed_lines.h"
-#include "shell/worksheet_reader.h"
 
 char FileName[FileNameSize];
 char InitialDir[FileNameSize];

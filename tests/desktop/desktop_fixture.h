@@ -21,13 +21,13 @@
 
 #include "engine/front_end.h"
 #include "engine/variables.h"
+#include "files/settings.h"
 #include "panes/pane_window.h"
 #include "platform/core/instances.h"
 #include "platform/gdi.h"
 #include "platform/qt/peers.h"
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
-#include "shell/settings.h"
 #include "shell/worksheet.h"
 
 class Desktop : public testing::Test {

@@ -1,5 +1,5 @@
 // The typed lines as a worksheet's text, made as they come.
-#include "shell/typed_lines.h"
+#include "files/typed_lines.h"
 
 #include <cmath>
 #include <cstdio>

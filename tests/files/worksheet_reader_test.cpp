@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "engine/interpreter.h"
+#include "files/worksheet_reader.h"
 #include "platform/core/messages.h"
-#include "shell/worksheet_reader.h"
 #include "tests/support/recording_panes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/variables.h"
-#include "shell/typed_lines.h"
+#include "files/typed_lines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the reading says why. Also the clearing of everything, the variables of a new
 // worksheet and the names that messages show. The dialogs, the title and the file name are
 // left to the worksheet commands.
-#include "shell/worksheet_reader.h"
+#include "files/worksheet_reader.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "engine/front_end.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 #include "tests/support/read_only_folder.h"
 
 namespace {

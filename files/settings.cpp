@@ -4,7 +4,7 @@
 // and their one report, the five options and the layout switch read at start, and the five
 // options written by Configure. The layout, the font and the exit save are left to the
 // layout code.
-#include "shell/settings.h"
+#include "files/settings.h"
 
 #include <cerrno>
 #include <climits>
