@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -36,20 +35,12 @@ bool ReplacedBy(const std::vector<std::string>& assignments, const std::string& 
 
 CliFolder::CliFolder(const char* program)
 {
-    std::string pattern = (fs::temp_directory_path() / "orlimo-cli-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!folder_.Made())
         throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
     fs::create_directories(root_ + "/bin");
     fs::create_directories(root_ + "/io");
     fs::create_directories(root_ + "/work");
     fs::copy_file(program, Program());
-}
-
-CliFolder::~CliFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 void CliFolder::WriteSettings(const std::string& text) const
@@ -142,12 +133,6 @@ void WriteFile(const std::string& path, const std::string& bytes, mode_t mode)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     chmod(path.c_str(), mode);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder)

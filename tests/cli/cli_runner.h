@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 struct CliRun {
     std::string out;
     std::string err;
@@ -17,7 +19,6 @@ class CliFolder {
 public:
     // program: the build of orlimo-cli to copy, the real one unless a test needs another.
     explicit CliFolder(const char* program = ORLIMO_CLI);
-    ~CliFolder();
     CliFolder(const CliFolder&) = delete;
     CliFolder& operator=(const CliFolder&) = delete;
 
@@ -48,12 +49,12 @@ private:
                  Output output) const;
     std::vector<std::string> Command(const std::vector<std::string>& arguments) const;
 
-    std::string root_;
+    TemporaryFolder folder_{"orlimo-cli-test"};
+    std::string root_ = folder_.Path().string();
     std::vector<std::string> environment_;
 };
 
 void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
-std::string ReadFile(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::string& folder);
 

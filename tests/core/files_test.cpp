@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -21,6 +20,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/module.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -30,21 +30,15 @@ class Files : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
         path = (folder / "work.olm").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void Make(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
-    std::string Contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Contents() const { return ReadFile(path); }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-files"};
+    const fs::path& folder = temporary.Path();
     std::string path;
     OFSTRUCT info;
 };

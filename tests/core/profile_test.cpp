@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "platform/core/profile.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -24,19 +25,12 @@ class Profile : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-profile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
         path = (folder / "orlimo.ini").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void Make(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
-    std::string Contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Contents() const { return ReadFile(path); }
     std::string Read(const char* section, const char* key, const char* defaultText = "none") const
     {
         char buffer[64];
@@ -48,7 +42,8 @@ protected:
         return WritePrivateProfileString(section, key, value, path.c_str());
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-profile"};
+    const fs::path& folder = temporary.Path();
     std::string path;
 };
 

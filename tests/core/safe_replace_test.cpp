@@ -23,6 +23,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/safe_replace.h"
+#include "tests/support/test_files.h"
 #include "tests/support/write_faults.h"
 
 namespace {
@@ -34,17 +35,11 @@ const std::string kNew = "Pi = 3.14159265358979\r\nx = 2\r\n";
 
 class SafeReplace : public testing::Test {
 public:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-replace-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
+    void SetUp() override { ASSERT_TRUE(temporary.Made()); }
     void TearDown() override
     {
         EndWriteFaults();
         fs::permissions(folder, fs::perms::owner_all);
-        fs::remove_all(folder);
     }
 
     std::string At(const std::string& name) const { return (folder / name).string(); }
@@ -52,11 +47,6 @@ public:
     {
         std::ofstream(path, std::ios::binary) << bytes;
         chmod(path.c_str(), mode);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
     static struct stat StatusOf(const std::string& path)
     {
@@ -74,7 +64,8 @@ public:
         return names;
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-replace"};
+    const fs::path& folder = temporary.Path();
 };
 
 TEST_F(SafeReplace, NewFileTakesTheUmaskAndAnOldOneKeepsItsPermissions)
@@ -88,7 +79,7 @@ TEST_F(SafeReplace, NewFileTakesTheUmaskAndAnOldOneKeepsItsPermissions)
     ReplaceOutcome replaced = ReplaceFileSafely(At("old.olm").c_str(), kNew);
     EXPECT_EQ(replaced.result, ReplaceResult::Replaced);
     EXPECT_EQ(replaced.error, 0);
-    EXPECT_EQ(Read(At("old.olm")), kNew);
+    EXPECT_EQ(ReadFile(At("old.olm")), kNew);
     EXPECT_EQ(ModeOf(At("old.olm")), 0604u);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"new.olm", "old.olm"}));
 }
@@ -99,7 +90,7 @@ TEST_F(SafeReplace, LinkIsFollowedAndKept)
     fs::create_symlink("real.olm", At("link.olm"));
     EXPECT_EQ(ReplaceFileSafely(At("link.olm").c_str(), kNew).result, ReplaceResult::Replaced);
     EXPECT_TRUE(fs::is_symlink(At("link.olm")));
-    EXPECT_EQ(Read(At("real.olm")), kNew);
+    EXPECT_EQ(ReadFile(At("real.olm")), kNew);
     EXPECT_EQ(ModeOf(At("real.olm")), 0600u);
 }
 
@@ -113,7 +104,7 @@ TEST_F(SafeReplace, OldFileKeepsItsOwnerAndGroup)
     Make(At("theirs.olm"), kOld, 0640);
     ASSERT_EQ(chown(At("theirs.olm").c_str(), kNobody, kNoGroup), 0);
     EXPECT_EQ(ReplaceFileSafely(At("theirs.olm").c_str(), kNew).result, ReplaceResult::Replaced);
-    EXPECT_EQ(Read(At("theirs.olm")), kNew);
+    EXPECT_EQ(ReadFile(At("theirs.olm")), kNew);
     EXPECT_EQ(StatusOf(At("theirs.olm")).st_uid, kNobody);
     EXPECT_EQ(StatusOf(At("theirs.olm")).st_gid, kNoGroup);
     EXPECT_EQ(ModeOf(At("theirs.olm")), 0640u);
@@ -152,7 +143,7 @@ TEST_F(SafeReplace, OrdinaryUserKeepsTheGroupOnlyWhenTheyBelongToIt)
         int status = -1;
         waitpid(saver, &status, 0);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(Read(At("shared.olm")), kNew);
+        EXPECT_EQ(ReadFile(At("shared.olm")), kNew);
         EXPECT_EQ(StatusOf(At("shared.olm")).st_uid, kSaver);
         EXPECT_EQ(StatusOf(At("shared.olm")).st_gid, c.expected);
         EXPECT_EQ(ModeOf(At("shared.olm")), 0666u);
@@ -184,7 +175,7 @@ TEST_F(SafeReplace, TargetWithTheLongestNameStillGetsANewFileBesideIt)
     std::string name = std::string(251, 'n') + ".olm";
     Make(At(name), kOld);
     EXPECT_EQ(ReplaceFileSafely(At(name).c_str(), kNew).result, ReplaceResult::Replaced);
-    EXPECT_EQ(Read(At(name)), kNew);
+    EXPECT_EQ(ReadFile(At(name)), kNew);
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 
@@ -254,9 +245,9 @@ TEST_F(SafeReplace, LeftoversOfEarlierSavesNoOneHoldsAreRemovedAndNothingElse)
     EXPECT_EQ(ReplaceFileSafely(At("a.olm").c_str(), kNew).result, ReplaceResult::Replaced);
     close(holder);
     EXPECT_EQ(Entries(), expected);
-    EXPECT_EQ(Read(At("a.olm")), kNew);
+    EXPECT_EQ(ReadFile(At("a.olm")), kNew);
     for (const char* name : kept)
-        EXPECT_EQ(Read(At(name)), "kept") << name;
+        EXPECT_EQ(ReadFile(At(name)), "kept") << name;
 }
 
 TEST_F(SafeReplace, LeftoverBesideANewFileNamedWithoutAFolderIsRemoved)
@@ -326,7 +317,7 @@ TEST_F(SafeReplace, WhatCannotBeCreatedOrReplacedIsNotCreatedAndLeavesAllAsItWas
         EXPECT_EQ(fs::symlink_status(target).type(), typeBefore);
         std::error_code loop;
         if (fs::is_regular_file(target, loop)) {
-            EXPECT_EQ(Read(target), kOld);
+            EXPECT_EQ(ReadFile(target), kOld);
         }
     }
 }
@@ -340,12 +331,12 @@ TEST_F(SafeReplace, WriteCutShortFailsAndKeepsTheOldFileByteForByte)
         ReplaceOutcome outcome = ReplaceFileSafely(At("a.olm").c_str(), kNew);
         EXPECT_EQ(outcome.result, ReplaceResult::WriteFailed);
         EXPECT_EQ(outcome.error, ENOSPC);
-        EXPECT_EQ(Read(At("a.olm")), kOld);
+        EXPECT_EQ(ReadFile(At("a.olm")), kOld);
         EXPECT_EQ(Entries(), std::vector<std::string>{"a.olm"});
     }
     FailWritesAfter(kNew.size());
     EXPECT_EQ(ReplaceFileSafely(At("a.olm").c_str(), kNew).result, ReplaceResult::Replaced);
-    EXPECT_EQ(Read(At("a.olm")), kNew);
+    EXPECT_EQ(ReadFile(At("a.olm")), kNew);
 }
 
 // What only has to outlive the program skips the wait for the disk, nothing else.
@@ -354,11 +345,11 @@ TEST_F(SafeReplace, WithoutTheFlushReplacesAndFailsAsWithIt)
     Make(At("a.olm"), kOld, 0640);
     FailWritesAfter(1);
     EXPECT_EQ(ReplaceFileSafely(At("a.olm").c_str(), kNew, Outlives::Program).result, ReplaceResult::WriteFailed);
-    EXPECT_EQ(Read(At("a.olm")), kOld);
+    EXPECT_EQ(ReadFile(At("a.olm")), kOld);
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.olm"});
     EndWriteFaults();
     EXPECT_EQ(ReplaceFileSafely(At("a.olm").c_str(), kNew, Outlives::Program).result, ReplaceResult::Replaced);
-    EXPECT_EQ(Read(At("a.olm")), kNew);
+    EXPECT_EQ(ReadFile(At("a.olm")), kNew);
     EXPECT_EQ(ModeOf(At("a.olm")), 0640u);
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.olm"});
 }

@@ -29,6 +29,7 @@
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/worksheet.h"
+#include "tests/support/test_files.h"
 
 class Desktop : public testing::Test {
 public:
@@ -44,9 +45,7 @@ public:
         QGuiApplication::clipboard()->clear();
         FileName[0] = InitialDir[0] = '\0';
         startFolder = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "orlimo-state-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        stateHome = pattern;
+        ASSERT_TRUE(stateFolder.Made());
         const char* tester = std::getenv("XDG_STATE_HOME");
         testersStateHome = tester ? std::optional<std::string>(tester) : std::nullopt;
         setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
@@ -65,8 +64,6 @@ public:
             setenv("XDG_STATE_HOME", testersStateHome->c_str(), 1);
         else
             unsetenv("XDG_STATE_HOME");
-        if (!stateHome.empty())
-            std::filesystem::remove_all(stateHome);
     }
 
     // Ends the program, leaving its files; another Start is a first instance again.
@@ -144,12 +141,6 @@ public:
     std::string ReadSettings() const { return ReadFile(settingsPath); }
     void WriteHelpFile(const std::string& text) const { std::ofstream(helpPath, std::ios::binary) << text; }
 
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
     static HWND Input() { return InputLineOf(CommandPane); }
     static HWND CommandLog() { return OutputLogOf(CommandPane); }
     static HWND VariablesLog() { return OutputLogOf(VariablesPane); }
@@ -210,7 +201,8 @@ public:
     std::string settingsPath;
     std::string helpPath;
     std::filesystem::path startFolder;
-    std::string stateHome; // XDG_STATE_HOME while the test runs
+    TemporaryFolder stateFolder{"orlimo-state"};
+    const std::string stateHome = stateFolder.Path().string(); // XDG_STATE_HOME while the test runs
     std::optional<std::string> testersStateHome;
 };
 

@@ -19,14 +19,7 @@ public:
     void SetUp() override
     {
         Desktop::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "orlimo-drops-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        Desktop::TearDown();
-        fs::remove_all(folder);
+        ASSERT_TRUE(temporary.Made());
     }
     std::string Sheet(const std::string& name) const
     {
@@ -36,7 +29,8 @@ public:
     }
     static std::string Title() { return WidgetOf(FrameWindow)->windowTitle().toStdString(); }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-drops"};
+    const fs::path& folder = temporary.Path();
 };
 
 struct FileDropCase {

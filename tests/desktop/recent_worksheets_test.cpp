@@ -19,15 +19,7 @@ public:
     void SetUp() override
     {
         Desktop::SetUp();
-        // Two folders deep, whatever TMPDIR says: the menu shortens a path by its folders.
-        std::string pattern = "/tmp/orlimo-recent-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        Desktop::TearDown();
-        fs::remove_all(folder);
+        ASSERT_TRUE(temporary.Made());
     }
 
     // A worksheet whose one variable is named after it.
@@ -80,7 +72,9 @@ public:
     }
     std::string KeptList() const { return ReadFile(stateHome + "/orlimo/recent"); }
 
-    fs::path folder;
+    // Two folders deep, whatever TMPDIR says: the menu shortens a path by its folders.
+    TemporaryFolder temporary{"orlimo-recent", "/tmp"};
+    const fs::path& folder = temporary.Path();
 };
 
 // The menu's items for the paths, after the separator before them and up to Exit.

@@ -97,14 +97,7 @@ public:
     void SetUp() override
     {
         Desktop::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "orlimo-progress-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        Desktop::TearDown();
-        fs::remove_all(folder);
+        ASSERT_TRUE(temporary.Made());
     }
 
     // Opens the file as File Open does once its dialog is done; the loop does not run.
@@ -128,7 +121,8 @@ public:
         return static_cast<long>(TrialLines * (static_cast<double>(target.count()) / static_cast<double>(trial.count())));
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-progress"};
+    const fs::path& folder = temporary.Path();
 };
 
 TEST_F(ReplayProgress, LongReplayShowsItsProgressAgainAndAgainThenTheUsualTitle)

@@ -23,15 +23,12 @@ public:
     void SetUp() override
     {
         Desktop::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "orlimo-lines-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
     }
     void TearDown() override
     {
         EndWriteFaults();
         Desktop::TearDown();
-        fs::remove_all(folder);
     }
 
     std::string At(const std::string& name) const { return (folder / name).string(); }
@@ -84,7 +81,8 @@ public:
         return false;
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-lines"};
+    const fs::path& folder = temporary.Path();
 };
 
 // The input line takes 200 characters: the "+ 1" after the spaces is cut off.

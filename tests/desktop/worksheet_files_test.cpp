@@ -26,15 +26,12 @@ public:
     void SetUp() override
     {
         Desktop::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "orlimo-sheets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
     }
     void TearDown() override
     {
         EndWriteFaults();
         Desktop::TearDown();
-        fs::remove_all(folder);
     }
 
     std::string At(const std::string& name) const { return (folder / name).string(); }
@@ -69,7 +66,8 @@ public:
         Command(OpenCommand);
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-sheets"};
+    const fs::path& folder = temporary.Path();
 };
 
 TEST_F(WorksheetFiles, SaveAsThenOpenRestoresEveryValueAsSavedText)

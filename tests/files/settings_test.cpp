@@ -22,6 +22,7 @@
 #include "engine/front_end.h"
 #include "files/settings.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -107,12 +108,6 @@ TEST(ModulePath, InitTakesTheRunningProgramsOwnPath)
               (fs::path(program).parent_path() / (stem + ".ini")).string());
 }
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 void Make(const fs::path& path, const std::string& text, mode_t mode = 0644)
 {
     fs::create_directories(path.parent_path());
@@ -126,9 +121,7 @@ class FileLocation : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-location-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_TRUE(temporary.Made());
         fs::create_directories(root / "usr" / "bin");
         fs::create_directories(root / "home");
         savedHome = Saved("HOME");
@@ -140,7 +133,6 @@ protected:
     {
         SetEnvironment("HOME", savedHome);
         SetEnvironment("XDG_CONFIG_HOME", savedConfig);
-        fs::remove_all(root);
     }
     static std::optional<std::string> Saved(const char* name)
     {
@@ -155,7 +147,8 @@ protected:
             unsetenv(name);
     }
 
-    fs::path root;
+    TemporaryFolder temporary{"orlimo-location"};
+    const fs::path& root = temporary.Path();
     std::optional<std::string> savedHome;
     std::optional<std::string> savedConfig;
 };
@@ -267,9 +260,9 @@ void CheckSettingsChoices(const fs::path& base)
         WriteSetting("Config", "Case", "0");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         bool hadOld = !c.usersOwn && c.file != BesideFile::None;
-        EXPECT_EQ(Read(expected), hadOld ? old + "Case=0\n" : "[Config]\nCase=0\n");
+        EXPECT_EQ(ReadFile(expected), hadOld ? old + "Case=0\n" : "[Config]\nCase=0\n");
         if (c.usersOwn && c.file != BesideFile::None) {
-            EXPECT_EQ(Read(beside), old);
+            EXPECT_EQ(ReadFile(beside), old);
         }
     }
 }
@@ -288,12 +281,15 @@ TEST_F(FileLocation, AnOrdinaryUserChoosesAsRootDoes)
                      << ", which the test above covers)";
     pid_t child = fork();
     if (child == 0) {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-location-XXXXXX").string();
         bool asNobody = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
-        if (!asNobody || !mkdtemp(pattern.data()))
+        if (!asNobody)
             _exit(2);
-        CheckSettingsChoices(pattern);
-        fs::remove_all(pattern);
+        { // the folder goes before the exit, which runs no destructors
+            TemporaryFolder folder("orlimo-location");
+            if (!folder.Made())
+                _exit(2);
+            CheckSettingsChoices(folder.Path());
+        }
         _exit(testing::Test::HasFailure() ? 1 : 0);
     }
     int status = -1;
@@ -339,7 +335,7 @@ TEST_F(FileLocation, SettingsFileThatCannotBeWrittenIsReportedWithTheReason)
         WriteSetting("Config", "Case", "0");
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "orlimo: cannot write the settings file " + file.string() + ": " + reason + "\n");
-        EXPECT_EQ(Read(file), "[Config]\nMaxVar=9\n");
+        EXPECT_EQ(ReadFile(file), "[Config]\nMaxVar=9\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
     }
 }
@@ -362,7 +358,7 @@ TEST_F(FileLocation, FirstWriteMakesTheConfigFolderPrivateToTheUser)
     WriteSetting("Config", "MaxVar", "7");
     WriteSetting("Window", "Size", "10 20");
     fs::path file = root / "home" / ".config" / "orlimo" / "orlimo.ini";
-    EXPECT_EQ(Read(file), "[Config]\nMaxVar=7\n[Window]\nSize=10 20\n");
+    EXPECT_EQ(ReadFile(file), "[Config]\nMaxVar=7\n[Window]\nSize=10 20\n");
     struct stat status {};
     ASSERT_EQ(stat(file.parent_path().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
@@ -405,7 +401,7 @@ TEST_F(FileLocation, FullDiskLeavesTheOldFileAsItWasAndIsReportedOnce)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(errors, "orlimo: cannot write the settings file " + file.string() + ": File too large\n");
-    EXPECT_EQ(Read(file), old);
+    EXPECT_EQ(ReadFile(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
@@ -421,23 +417,21 @@ class LoadSettingsFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
         SetModulePath((folder / "orlimo").c_str());
         Settings = SettingsRecord{};
     }
     void TearDown() override
     {
         Settings = SettingsRecord{};
-        fs::remove_all(folder);
     }
     void MakeSettingsFile(const std::string& content) const
     {
         std::ofstream(folder / "orlimo.ini", std::ios::binary) << content;
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-settings"};
+    const fs::path& folder = temporary.Path();
 };
 
 TEST_F(LoadSettingsFile, NoFileGivesTheBuiltInOptionsAndTheLayoutSwitchOn)

@@ -19,6 +19,7 @@
 #include "files/worksheet_reader.h"
 #include "platform/core/messages.h"
 #include "tests/support/recording_panes.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -52,16 +53,10 @@ class WorksheetReader : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-worksheet-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
         CreateRecordingPanes();
     }
-    void TearDown() override
-    {
-        DestroyRecordingPanes();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { DestroyRecordingPanes(); }
 
     std::string MakeFile(const std::string& bytes, const char* name = "work.olm") const
     {
@@ -86,7 +81,8 @@ protected:
         ASSERT_FALSE(RecordedVariablesText.empty());
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-worksheet"};
+    const fs::path& folder = temporary.Path();
 };
 
 struct ReplayCase {

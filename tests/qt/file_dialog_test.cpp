@@ -20,6 +20,7 @@
 #include "platform/file_dialogs.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ class FileDialogs : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orlimo-dialog-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(temporary.Made());
         startFolder = fs::current_path();
         std::strcpy(initialDir, folder.c_str());
         record.lStructSize = sizeof record;
@@ -48,11 +47,7 @@ protected:
         record.lpstrInitialDir = initialDir;
         record.lpstrDefExt = "olm";
     }
-    void TearDown() override
-    {
-        fs::current_path(startFolder);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::current_path(startFolder); }
 
     std::string At(const std::string& name) const { return (folder / name).string(); }
     static void Make(const std::string& path, mode_t mode = 0644)
@@ -61,7 +56,8 @@ protected:
         chmod(path.c_str(), mode);
     }
 
-    fs::path folder;
+    TemporaryFolder temporary{"orlimo-dialog"};
+    const fs::path& folder = temporary.Path();
     fs::path startFolder;
     char file[256] = {};
     char title[100] = {};

@@ -160,7 +160,7 @@ TEST(Program, TenStartsAndExitsLeavePosAndSizeAsTheFirstExitSavedThem)
             if (QFile::exists(name))
                 settings = name;
         ASSERT_FALSE(settings.isEmpty()) << "no settings file after start " << start;
-        std::map<std::string, std::string> saved = WindowKeys(Desktop::ReadFile(settings.toStdString()));
+        std::map<std::string, std::string> saved = WindowKeys(ReadFile(settings.toStdString()));
         if (start == 1)
             first = saved;
         EXPECT_EQ(saved["Pos"], first["Pos"]) << "start " << start;

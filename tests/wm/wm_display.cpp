@@ -86,12 +86,10 @@ void End(pid_t* pid)
 
 bool StartWindowManagerDisplay(WindowManagerDisplay* display, std::string* reason)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orlimo-wm-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    if (!display->folder.Made()) {
         *reason = "no temporary folder";
         return false;
     }
-    display->folder = pattern;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         *reason = "no pipe";
@@ -108,7 +106,7 @@ bool StartWindowManagerDisplay(WindowManagerDisplay* display, std::string* reaso
         return false;
     display->name = ":" + number;
     setenv("DISPLAY", display->name.c_str(), 1);
-    std::string ready = display->folder + "/openbox-ready";
+    std::string ready = (display->folder.Path() / "openbox-ready").string();
     std::string startup = "touch " + ready;
     const char* manager[] = {"openbox", "--startup", startup.c_str(), nullptr};
     display->manager = Spawn(manager, -1);
@@ -119,6 +117,4 @@ void StopWindowManagerDisplay(WindowManagerDisplay* display)
 {
     End(&display->manager);
     End(&display->server);
-    if (!display->folder.empty())
-        std::filesystem::remove_all(display->folder);
 }

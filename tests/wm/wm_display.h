@@ -5,11 +5,13 @@
 #include <string>
 #include <sys/types.h>
 
+#include "tests/support/test_files.h"
+
 struct WindowManagerDisplay {
     pid_t server = 0;
     pid_t manager = 0;
     std::string name; // ":N"
-    std::string folder; // a fresh temporary folder, removed at the end
+    TemporaryFolder folder{"orlimo-wm"}; // where openbox tells that it is ready
 };
 
 // Starts both and waits until openbox runs; false with the reason when either cannot start.
