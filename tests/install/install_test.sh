@@ -11,13 +11,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 expected_files() {
     echo bin/orlimo-cli
-    echo share/man/man1/orlimo-cli.1
+    echo share/doc/orlimo/changelog.gz
+    echo share/doc/orlimo/copyright
+    echo share/man/man1/orlimo-cli.1.gz
     [[ $flavour == gui ]] || return 0
     echo bin/orlimo
     echo share/applications/orlimo.desktop
     echo share/icons/hicolor/32x32/apps/orlimo.png
     echo share/icons/hicolor/64x64/apps/orlimo.png
-    echo share/man/man1/orlimo.1
+    echo share/man/man1/orlimo.1.gz
     echo share/mime/packages/orlimo.xml
     echo share/orlimo/orlimo.hlp
 }
@@ -53,8 +55,10 @@ FileType)
         fail "*.olm matches only in lower case"
     ;;
 ManPages)
-    for page in "$prefix"/share/man/man1/*.1; do
-        warnings=$(groff -ww -z -man "$page" 2>&1)
+    for page in "$prefix"/share/man/man1/*.1.gz; do
+        [[ $(file -b "$page") == "gzip compressed data, max compression, from Unix"* ]] ||
+            fail "$page is not compressed as the system keeps manual pages: $(file -b "$page")"
+        warnings=$(zcat "$page" | groff -ww -z -man 2>&1)
         [[ -z $warnings ]] || fail "groff warns on $page: $warnings"
         warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
         [[ -z $warnings ]] || fail "man warns on $page: $warnings"
@@ -65,6 +69,15 @@ ManPages)
         grep -q 'orlimo/orlimo.ini' <<<"$text" || fail "$page does not say where the settings file is"
         grep -q 'share/orlimo/orlimo.hlp' <<<"$text" || fail "$page does not say where the help file is"
     done
+    ;;
+Documents)
+    docs=$prefix/share/doc/orlimo
+    changes=$(zcat "$docs/changelog.gz")
+    newest=$(dpkg-parsechangelog -l - -S Version <<<"$changes")
+    [[ $("$prefix/bin/orlimo-cli" --version) == "orlimo-cli (Orlimo) $newest" ]] ||
+        fail "the changelog's newest entry, $newest, is not the programs' version"
+    [[ $(head -n 1 "$docs/copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+        fail "the copyright file is not in the machine-readable format"
     ;;
 Icons)
     for size in 32 64; do
