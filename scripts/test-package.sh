@@ -37,7 +37,7 @@ expected=(
     /usr/share/icons/hicolor/32x32/apps/orlimo.png /usr/share/icons/hicolor/64x64/apps/orlimo.png
     /usr/share/doc/orlimo/changelog.gz /usr/share/doc/orlimo/copyright
     /usr/share/man/man1/orlimo-cli.1.gz /usr/share/man/man1/orlimo.1.gz
-    /usr/share/mime/packages/orlimo.xml
+    /usr/share/metainfo/org.example.orlimo.metainfo.xml /usr/share/mime/packages/orlimo.xml
     /usr/share/orlimo/orlimo.hlp
 )
 diff <(printf '%s\n' "${expected[@]}" | sort) <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}' | sort) ||

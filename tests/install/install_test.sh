@@ -20,6 +20,7 @@ expected_files() {
     echo share/icons/hicolor/32x32/apps/orlimo.png
     echo share/icons/hicolor/64x64/apps/orlimo.png
     echo share/man/man1/orlimo.1.gz
+    echo share/metainfo/org.example.orlimo.metainfo.xml
     echo share/mime/packages/orlimo.xml
     echo share/orlimo/orlimo.hlp
 }
@@ -69,6 +70,15 @@ ManPages)
         grep -q 'orlimo/orlimo.ini' <<<"$text" || fail "$page does not say where the settings file is"
         grep -q 'share/orlimo/orlimo.hlp' <<<"$text" || fail "$page does not say where the help file is"
     done
+    ;;
+SoftwareCentre)
+    # The tree's check reads the metadata beside the desktop entry it names.
+    report=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1) || fail "appstreamcli rejects the metadata: $report"
+    ! grep -Eq '^ *[EWIP]: ' <<<"$report" || fail "appstreamcli has remarks on the metadata: $report"
+    metainfo=$prefix/share/metainfo/org.example.orlimo.metainfo.xml
+    newest=$(xmllint --xpath 'string(//releases/release[1]/@version)' "$metainfo")
+    [[ $("$prefix/bin/orlimo-cli" --version) == "orlimo-cli (Orlimo) $newest" ]] ||
+        fail "the metadata's newest release, $newest, is not the programs' version"
     ;;
 Documents)
     docs=$prefix/share/doc/orlimo
