@@ -34,7 +34,8 @@ version=$(dpkg-deb -f "$deb" Version)
 expected=(
     /usr/bin/orlimo /usr/bin/orlimo-cli
     /usr/share/applications/orlimo.desktop
-    /usr/share/icons/hicolor/32x32/apps/orlimo.png /usr/share/icons/hicolor/64x64/apps/orlimo.png
+    /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/orlimo.png
+    /usr/share/icons/hicolor/scalable/apps/orlimo.svg
     /usr/share/doc/orlimo/changelog.gz /usr/share/doc/orlimo/copyright
     /usr/share/man/man1/orlimo-cli.1.gz /usr/share/man/man1/orlimo.1.gz
     /usr/share/metainfo/org.example.orlimo.metainfo.xml /usr/share/mime/packages/orlimo.xml
