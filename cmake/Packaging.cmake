@@ -5,10 +5,12 @@ set(CPACK_PACKAGE_NAME orlimo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orlimo developers <orlimo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator notebook for the desktop and the console")
-set(CPACK_PACKAGE_DESCRIPTION "Orlimo is a calculator notebook: type arithmetic statements, see each result as
-name = value and each error as a caret under the failing column, and keep named results
-in worksheets. The package holds the desktop program orlimo and the console program
-orlimo-cli, which runs the same engine in a terminal and in scripts.")
+# Lines of at most 80 characters, as package tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Orlimo is a calculator notebook: type arithmetic statements, see
+each result as name = value and each error as a caret under the failing
+column, and keep named results in worksheets. The package holds the desktop
+program orlimo and the console program orlimo-cli, which runs the same engine
+in a terminal and in scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

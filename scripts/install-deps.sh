@@ -12,8 +12,8 @@ packages=("$@")
     qt6-base-dev fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils
     clang libclang-rt-dev
-    desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file
-    dpkg-dev dex libglib2.0-bin
+    desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file appstream
+    dpkg-dev lintian dex libglib2.0-bin
 )
 
 missing=()

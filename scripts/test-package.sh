@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # The Debian package, tried as a user meets it: made with cpack from the default build,
-# installed on this machine with dpkg, the programs run as an ordinary user with a fresh
-# home (the desktop program started from its desktop entry under Xvfb with openbox), then
-# removed, leaving nothing behind. Needs root; CI runs it when it runs as root.
+# checked by lintian, installed on this machine with apt as the README says, the programs run
+# as an ordinary user with a fresh home (the desktop program started from its desktop entry
+# under Xvfb with openbox), then purged with apt, leaving nothing behind. Needs root; CI runs
+# it when it runs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [[ $(id -u) -eq 0 ]] || { echo "test-package: needs root, to install the package"; exit 1; }
 # Each check reads a command's whole answer before matching it: a reader that stops early
 # ends the writer with SIGPIPE, which pipefail takes for a failure.
-installed() { [[ $(dpkg-query -W -f='${Status}' orlimo 2>/dev/null || true) == *"ok installed"* ]]; }
+# What dpkg knows of the package: installed, unpacked, config-files, ..., or nothing.
+package_state() { dpkg-query -W -f='${db:Status-Status}' orlimo 2>/dev/null || true; }
+known() { [[ ! $(package_state) =~ ^(not-installed)?$ ]]; }
 
-if installed; then
-    echo "test-package: orlimo is installed already; remove it first"
-    exit 1
+# A run that was cut short leaves its package behind: that one goes first.
+if known; then
+    echo "test-package: purging the orlimo package that an earlier run left $(package_state)"
+    dpkg --purge orlimo >/dev/null
 fi
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -30,9 +34,11 @@ version=$(dpkg-deb -f "$deb" Version)
 expected=(
     /usr/bin/orlimo /usr/bin/orlimo-cli
     /usr/share/applications/orlimo.desktop
-    /usr/share/icons/hicolor/32x32/apps/orlimo.png /usr/share/icons/hicolor/64x64/apps/orlimo.png
-    /usr/share/man/man1/orlimo-cli.1 /usr/share/man/man1/orlimo.1
-    /usr/share/mime/packages/orlimo.xml
+    /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/orlimo.png
+    /usr/share/icons/hicolor/scalable/apps/orlimo.svg
+    /usr/share/doc/orlimo/changelog.gz /usr/share/doc/orlimo/copyright
+    /usr/share/man/man1/orlimo-cli.1.gz /usr/share/man/man1/orlimo.1.gz
+    /usr/share/metainfo/org.example.orlimo.metainfo.xml /usr/share/mime/packages/orlimo.xml
     /usr/share/orlimo/orlimo.hlp
 )
 diff <(printf '%s\n' "${expected[@]}" | sort) <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}' | sort) ||
@@ -50,14 +56,16 @@ xvfb_pid= openbox_pid=
 cleanup() {
     [[ -n $openbox_pid ]] && kill "$openbox_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    if installed; then
-        dpkg -r orlimo >/dev/null
+    if known; then
+        dpkg --purge orlimo >/dev/null
     fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-dpkg -i "$deb" >/dev/null
+# A copy that apt's own user may read.
+package=$work/${deb##*/}
+cp "$deb" "$package"
+chmod 644 "$package"
 
 # An ordinary user, as who the programs run: nobody, with a fresh home of its own.
 home=$work/home
@@ -68,6 +76,16 @@ as_user() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin ${DISPLAY:+DISPLAY=$DISPLAY} "$@"
 }
+
+# Debian's package checker, every tag shown (pedantic and informational ones too), finds
+# nothing to say; run as the ordinary user, as it asks to be.
+lint=$(as_user lintian --pedantic --display-info "$package" 2>&1) || true
+[[ -z $lint ]] || fail "lintian finds fault with the package:"$'\n'"$lint"
+
+# The README's install line.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >/dev/null; }
+apt_get install "$package"
+[[ $(package_state) == installed ]] || fail "apt did not install the package: $(package_state)"
 
 # The desktop knows a worksheet, in any case of its extension, and opens it with Orlimo.
 printf 'x = 1\r\n' >"$work/Sheet.OLM"
@@ -127,9 +145,10 @@ sed -i 's/^\[Config\]$/&\nCase=0/' "$settings"
 [[ $(printf 'Abc = 1\nabc\n' | as_user orlimo-cli) == $'Abc = 1\nans = 1' ]] ||
     fail "orlimo-cli does not read the settings in ~/.config/orlimo"
 
-dpkg -r orlimo >/dev/null
-! installed || fail "the package is still installed"
-for file in "${expected[@]}" /usr/share/orlimo /usr/bin/orlimo.ini; do
+# The README's removal line.
+apt_get purge orlimo
+! known || fail "the package is still known to dpkg: $(package_state)"
+for file in "${expected[@]}" /usr/share/orlimo /usr/share/doc/orlimo /usr/bin/orlimo.ini; do
     [[ ! -e $file ]] || fail "$file stayed behind after the package was removed"
 done
 echo "test-package: $(basename "$deb") installed, run as a user, and removed cleanly"

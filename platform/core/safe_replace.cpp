@@ -197,7 +197,9 @@ int KeepOwner(HFILE file, const ReplaceTarget& target)
         return 0;
     if (errno != EPERM)
         return errno;
-    (void)fchown(file, static_cast<uid_t>(-1), target.group);
+    // The group alone, which the saver may give where they belong to it.
+    if (fchown(file, static_cast<uid_t>(-1), target.group) != 0 && errno != EPERM)
+        return errno;
     return 0;
 }
 

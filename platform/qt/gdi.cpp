@@ -17,12 +17,14 @@
 
 #include "platform/gdi.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/windows1252.h"
 #include "platform/resources.h"
 
 struct IconObject {
-    QImage image;
+    QImage picture;
+    QIcon icon;
 };
 
 namespace {
@@ -184,7 +186,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
     Context* context = ContextOf(dc);
     if (!context || !context->painter || !icon)
         return FALSE;
-    context->painter->drawImage(x, y, icon->image);
+    // At the screen's resolution: the picture itself, or the drawing where it would be enlarged.
+    icon->icon.paint(context->painter.get(), QRect(QPoint(x, y), icon->picture.size()));
     return TRUE;
 }
 
@@ -223,11 +226,11 @@ HICON LoadIcon(HINSTANCE, const char* name)
     QImage image(picture);
     if (image.isNull())
         return nullptr;
-    return &Icons.emplace(number, IconObject{image}).first->second;
+    QIcon icon = IconOfPicture(image, FindIconDrawing(static_cast<int>(number)));
+    return &Icons.emplace(number, IconObject{image, icon}).first->second;
 }
 
-// The icon as Qt shows it, for a minimized child's sub-window.
 QIcon QtIconOf(HICON icon)
 {
-    return icon ? QIcon(QPixmap::fromImage(icon->image)) : QIcon();
+    return icon ? icon->icon : QIcon();
 }

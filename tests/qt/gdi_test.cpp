@@ -480,6 +480,7 @@ TEST(GdiIcons, UnknownIconsLoadAsNone)
     for (int number : {0, 3, 5, 32512}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(FindIconPicture(number), nullptr);
+        EXPECT_TRUE(FindIconDrawing(number).empty());
         EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(number)), nullptr);
     }
     EXPECT_EQ(LoadIcon(nullptr, "Orlimo"), nullptr);

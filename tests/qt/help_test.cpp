@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,7 +21,12 @@
 #include <vector>
 
 #include "platform/core/message_box.h"
+#include "platform/gdi.h"
 #include "platform/help.h"
+#include "platform/qt/peers.h"
+#include "platform/resources.h"
+#include "platform/user.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -214,6 +221,29 @@ TEST_F(Help, QuitClosesTheViewerAndIsHarmlessWithoutOne)
     EXPECT_TRUE(Viewers().empty());
     Ask(HELP_CONTEXT, 401);
     EXPECT_EQ(Heading().toStdString(), "Dialog");
+}
+
+TEST_F(Help, TheViewerCarriesTheIconOfTheWindowItWasAskedFrom)
+{
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.hIcon = LoadIcon(nullptr, MAKEINTRESOURCE(ApplicationIconResource));
+    windowClass.lpszClassName = "HelpOwner";
+    RegisterClass(&windowClass);
+    HWND owner = CreateWindow("HelpOwner", "Owner", 0, 0, 0, 200, 100, nullptr, 0, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    QImage picture = QImage(FindIconPicture(ApplicationIconResource)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (UINT command : {HELP_CONTENTS, HELP_HELPONHELP}) {
+        SCOPED_TRACE(command);
+        WinHelp(nullptr, nullptr, HELP_QUIT, 0);
+        EXPECT_EQ(WinHelp(owner, helpPath.c_str(), command, 0), TRUE);
+        QApplication::processEvents();
+        ASSERT_NE(Viewer(), nullptr);
+        QIcon icon = Viewer()->windowIcon();
+        EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), picture);
+        EXPECT_EQ(icon.pixmap(64).toImage(), TopLevelWidgetOf(owner)->windowIcon().pixmap(64).toImage());
+    }
+    DestroyWindow(owner);
 }
 
 TEST_F(Help, KeywordListHoldsTitlesAndKeywordsInAlphabeticalOrder)

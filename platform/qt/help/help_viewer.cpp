@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/core/message_box.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/windows1252.h"
 
 namespace {
@@ -348,10 +349,13 @@ bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
 
 QPointer<HelpViewer> Viewer;
 
-HelpViewer* TheViewer()
+// The viewer carries the icon of the window it was asked from: the program's own.
+HelpViewer* TheViewer(HWND owner)
 {
     if (!Viewer)
         Viewer = new HelpViewer;
+    if (QWidget* top = TopLevelWidgetOf(owner))
+        Viewer->setWindowIcon(top->windowIcon());
     return Viewer;
 }
 
@@ -367,7 +371,7 @@ BOOL ShowFromFile(HWND owner, const char* helpFile, UINT command, uintptr_t data
     HelpFile help;
     if (!ReadHelpFile(owner, helpFile, &help))
         return FALSE;
-    HelpViewer* viewer = TheViewer();
+    HelpViewer* viewer = TheViewer(owner);
     viewer->SetHelpFile(help);
     switch (command) {
     case HELP_CONTENTS:   viewer->ShowPage(ContentsUrl(help)); break;
@@ -379,12 +383,13 @@ BOOL ShowFromFile(HWND owner, const char* helpFile, UINT command, uintptr_t data
 
 // Help on help needs no file; a readable one gives the viewer its title and its topics,
 // so that the window keeps one title, the help file's own.
-void ShowUsingHelp(const char* helpFile)
+void ShowUsingHelp(HWND owner, const char* helpFile)
 {
     HelpFile help;
+    HelpViewer* viewer = TheViewer(owner);
     if (helpFile && LoadHelpFile(helpFile, &help).isEmpty())
-        TheViewer()->SetHelpFile(help);
-    TheViewer()->ShowPage(UsingHelpUrl);
+        viewer->SetHelpFile(help);
+    viewer->ShowPage(UsingHelpUrl);
 }
 
 } // namespace
@@ -395,7 +400,7 @@ BOOL WinHelp(HWND owner, const char* helpFile, UINT command, uintptr_t data)
     case HELP_CONTENTS:
     case HELP_CONTEXT:
     case HELP_PARTIALKEY: return ShowFromFile(owner, helpFile, command, data);
-    case HELP_HELPONHELP: ShowUsingHelp(helpFile); return TRUE;
+    case HELP_HELPONHELP: ShowUsingHelp(owner, helpFile); return TRUE;
     case HELP_QUIT:       delete Viewer; return TRUE;
     }
     return FALSE;
