@@ -74,8 +74,5 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void RegisterButtonClass()
 {
-    WNDCLASS buttonClass{};
-    buttonClass.lpfnWndProc = ButtonProc;
-    buttonClass.lpszClassName = "Button";
-    RegisterClass(&buttonClass);
+    RegisterSystemClass("Button", ButtonProc);
 }

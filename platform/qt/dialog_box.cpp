@@ -167,10 +167,7 @@ void ShowDialog(HWND dialog)
 
 void RegisterDialogClass()
 {
-    WNDCLASS dialogClass{};
-    dialogClass.lpfnWndProc = DialogProc;
-    dialogClass.lpszClassName = DialogClass;
-    RegisterClass(&dialogClass);
+    RegisterSystemClass(DialogClass, DialogProc);
 }
 
 const std::vector<DialogControl>* ControlsOf(HWND dialog)

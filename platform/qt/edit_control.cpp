@@ -595,10 +595,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void RegisterEditClass()
 {
-    WNDCLASS editClass{};
-    editClass.lpfnWndProc = EditProc;
-    editClass.lpszClassName = "Edit";
-    RegisterClass(&editClass);
+    RegisterSystemClass("Edit", EditProc);
 }
 
 // The handle of EM_GETHANDLE names the control; locking it reads the control's text now.

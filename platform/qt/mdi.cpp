@@ -219,10 +219,7 @@ QMdiSubWindow* SubWindowOf(HWND window)
 
 void RegisterMdiClientClass()
 {
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = MdiClientProc;
-    windowClass.lpszClassName = MdiClientClass;
-    RegisterClass(&windowClass);
+    RegisterSystemClass(MdiClientClass, MdiClientProc);
 }
 
 LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam)

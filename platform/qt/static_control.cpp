@@ -148,10 +148,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void RegisterStaticClass()
 {
-    WNDCLASS staticClass{};
-    staticClass.lpfnWndProc = StaticProc;
-    staticClass.lpszClassName = "Static";
-    RegisterClass(&staticClass);
+    RegisterSystemClass("Static", StaticProc);
     QAccessible::installFactory(AccessibleStatic);
 }
 

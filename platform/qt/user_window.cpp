@@ -14,12 +14,12 @@
 #include <QWidget>
 
 #include "platform/core/presentation.h"
-#include "platform/core/strings.h"
 #include "platform/gdi.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/system_classes.h"
 #include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
@@ -87,15 +87,6 @@ private:
 };
 
 bool IsDefault(int value) { return value == CW_USEDEFAULT; }
-
-// The system classes make their widgets themselves.
-bool IsSystemClass(const WNDCLASS* windowClass)
-{
-    for (const char* name : {"Edit", "MDIClient", "Button", "Static", "Dialog"})
-        if (lstrcmpi(windowClass->lpszClassName, name) == 0)
-            return true;
-    return false;
-}
 
 } // namespace
 
