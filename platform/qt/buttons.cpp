@@ -4,9 +4,9 @@
 // is underlined, but its mnemonic is the dialog's (IsDialogMessage), not a Qt shortcut.
 #include <QCheckBox>
 #include <QPushButton>
-#include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/qt/created_place.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
@@ -40,7 +40,7 @@ LRESULT CreateButton(HWND window, const CREATESTRUCT* create)
 {
     QAbstractButton* button = MakeButton(ContainerOf(create->hwndParent), create->style);
     SetButtonText(button, create->lpszName);
-    button->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    button->setGeometry(PlaceAskedFor(*create));
     button->setVisible(create->style & WS_VISIBLE);
     QObject::connect(button, &QAbstractButton::clicked, [window] {
         WPARAM command = static_cast<WPARAM>(MAKELONG(static_cast<uint32_t>(GetDlgCtrlID(window)), BN_CLICKED));

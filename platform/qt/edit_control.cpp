@@ -22,6 +22,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/qt/created_place.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
@@ -388,7 +389,7 @@ LRESULT CreateEdit(HWND window, const CREATESTRUCT* create)
     QWidget* widget = create->style & ES_MULTILINE ? MakeMultiLine(container, create->style)
                                                    : MakeSingleLine(container, create->style);
     widget->setFont(QtFontOf(StockFixedFont()));
-    widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    widget->setGeometry(PlaceAskedFor(*create));
     widget->setVisible(create->style & WS_VISIBLE);
     widget->setAccessibleName(LabelBefore(widget));
     AttachWidget(window, widget);

@@ -9,11 +9,11 @@
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
-#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "platform/dialogs.h"
+#include "platform/qt/created_place.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
@@ -119,9 +119,10 @@ QAccessibleInterface* AccessibleStatic(const QString&, QObject* object)
 LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
 {
     auto* widget = new StaticWidget(window, create->style, ContainerOf(create->hwndParent));
-    bool icon = (create->style & StaticKind) == SS_ICON;
-    widget->setGeometry(create->x, create->y, icon ? IconSize : std::max(create->cx, 0),
-                        icon ? IconSize : std::max(create->cy, 0));
+    QRect place = PlaceAskedFor(*create);
+    if ((create->style & StaticKind) == SS_ICON)
+        place.setSize(QSize(IconSize, IconSize));
+    widget->setGeometry(place);
     widget->setVisible(create->style & WS_VISIBLE);
     AttachWidget(window, widget);
     SetControlFont(window, widget, StockSystemFont());
