@@ -47,7 +47,7 @@ LRESULT CreateButton(HWND window, const CREATESTRUCT* create)
         PostMessage(GetParent(window), WM_COMMAND, command, reinterpret_cast<LPARAM>(window));
     });
     AttachWidget(window, button);
-    SetControlFont(window, button, StockSystemFont());
+    SetControlFont(button, StockSystemFont());
     return 0;
 }
 
@@ -59,10 +59,9 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!button)
         return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY:  ForgetControlFont(window); return 0;
     case WM_SETTEXT:  SetButtonText(button, reinterpret_cast<const char*>(lParam)); break;
-    case WM_SETFONT:  SetControlFont(window, button, reinterpret_cast<HFONT>(wParam)); return 0;
-    case WM_GETFONT:  return reinterpret_cast<LRESULT>(ControlFontOf(window));
+    case WM_SETFONT:  SetControlFont(button, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT:  return reinterpret_cast<LRESULT>(ControlFontOf(button));
     case BM_GETCHECK: return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK: button->setChecked(wParam == BST_CHECKED); return 0;
     case WM_KEYUP:    if (wParam == SpaceKey) button->click(); return 0;

@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QWidget>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/dialogs.h"
 #include "platform/qt/created_place.h"
@@ -125,7 +124,7 @@ LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
     widget->setGeometry(place);
     widget->setVisible(create->style & WS_VISIBLE);
     AttachWidget(window, widget);
-    SetControlFont(window, widget, StockSystemFont());
+    SetControlFont(widget, StockSystemFont());
     return 0;
 }
 
@@ -137,10 +136,9 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!widget)
         return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY: ForgetControlFont(window); return 0;
     case WM_SETTEXT: widget->update(); break;
-    case WM_SETFONT: SetControlFont(window, widget, reinterpret_cast<HFONT>(wParam)); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFontOf(window));
+    case WM_SETFONT: SetControlFont(widget, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFontOf(widget));
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
