@@ -175,7 +175,7 @@ void PressKey(const Edit& edit)
 // widget first.
 void ShowAsItIs(HWND window)
 {
-    if (auto* text = qobject_cast<QPlainTextEdit*>(WidgetOf(window)))
+    if (auto* text = dynamic_cast<MultiLineText*>(WidgetOf(window)))
         EndHeldEdit(text);
 }
 
@@ -312,9 +312,9 @@ QWidget* MakeSingleLine(QWidget* container, LONG style)
 // The selection shows only while the control has the focus, and stays as it was for the
 // program and the Edit commands. While the menu bar has the keys (after Alt, or with one
 // of its menus open) it stays shown, as the platform's menus take no focus.
-class MultiLineWidget : public QPlainTextEdit {
+class MultiLineWidget : public MultiLineText {
 public:
-    explicit MultiLineWidget(QWidget* container) : QPlainTextEdit(container)
+    explicit MultiLineWidget(QWidget* container) : MultiLineText(container)
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
         HideSelection();
