@@ -4,9 +4,9 @@
 // is underlined, but its mnemonic is the dialog's (IsDialogMessage), not a Qt shortcut.
 #include <QCheckBox>
 #include <QPushButton>
-#include <algorithm>
 
 #include "platform/dialogs.h"
+#include "platform/qt/created_place.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
@@ -40,14 +40,14 @@ LRESULT CreateButton(HWND window, const CREATESTRUCT* create)
 {
     QAbstractButton* button = MakeButton(ContainerOf(create->hwndParent), create->style);
     SetButtonText(button, create->lpszName);
-    button->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    button->setGeometry(PlaceAskedFor(*create));
     button->setVisible(create->style & WS_VISIBLE);
     QObject::connect(button, &QAbstractButton::clicked, [window] {
         WPARAM command = static_cast<WPARAM>(MAKELONG(static_cast<uint32_t>(GetDlgCtrlID(window)), BN_CLICKED));
         PostMessage(GetParent(window), WM_COMMAND, command, reinterpret_cast<LPARAM>(window));
     });
     AttachWidget(window, button);
-    SetControlFont(window, button, StockSystemFont());
+    SetControlFont(button, StockSystemFont());
     return 0;
 }
 
@@ -59,10 +59,9 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!button)
         return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY:  ForgetControlFont(window); return 0;
     case WM_SETTEXT:  SetButtonText(button, reinterpret_cast<const char*>(lParam)); break;
-    case WM_SETFONT:  SetControlFont(window, button, reinterpret_cast<HFONT>(wParam)); return 0;
-    case WM_GETFONT:  return reinterpret_cast<LRESULT>(ControlFontOf(window));
+    case WM_SETFONT:  SetControlFont(button, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT:  return reinterpret_cast<LRESULT>(ControlFontOf(button));
     case BM_GETCHECK: return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK: button->setChecked(wParam == BST_CHECKED); return 0;
     case WM_KEYUP:    if (wParam == SpaceKey) button->click(); return 0;
@@ -74,8 +73,5 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void RegisterButtonClass()
 {
-    WNDCLASS buttonClass{};
-    buttonClass.lpfnWndProc = ButtonProc;
-    buttonClass.lpszClassName = "Button";
-    RegisterClass(&buttonClass);
+    RegisterSystemClass("Button", ButtonProc);
 }

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <string>
-#include <unordered_map>
 
 #include "platform/dialogs.h"
 #include "platform/qt/fonts.h"
@@ -30,17 +29,16 @@ struct DialogState {
     int result = 0;
 };
 
-std::unordered_map<HWND, DialogState*> Dialogs;
-
-DialogState* StateOf(HWND dialog)
-{
-    auto found = Dialogs.find(dialog);
-    return found == Dialogs.end() ? nullptr : found->second;
-}
-
+// The dialog box's state is DialogBox's own while it runs; the window forgets it when it
+// is destroyed.
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(HWND window, QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, flags), window_(window) {}
+    DialogWidget(HWND window, DialogState* dialogState, QWidget* owner, Qt::WindowFlags flags)
+        : QDialog(owner, flags), state(dialogState), window_(window)
+    {
+    }
+
+    DialogState* state;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -52,6 +50,17 @@ protected:
 private:
     HWND window_;
 };
+
+DialogWidget* DialogWidgetOf(HWND dialog)
+{
+    return dynamic_cast<DialogWidget*>(WidgetOf(dialog));
+}
+
+DialogState* StateOf(HWND dialog)
+{
+    DialogWidget* widget = DialogWidgetOf(dialog);
+    return widget ? widget->state : nullptr;
+}
 
 struct BaseUnits {
     int x, y;
@@ -85,7 +94,8 @@ Qt::WindowFlags WindowFlagsOf(LONG style)
 // The dialog's place is its client area's, from the owner's client area.
 LRESULT CreateDialogWidget(HWND dialog, const CREATESTRUCT* create)
 {
-    auto* widget = new DialogWidget(dialog, TopLevelWidgetOf(create->hwndParent), WindowFlagsOf(create->style));
+    auto* state = static_cast<DialogState*>(create->lpCreateParams);
+    auto* widget = new DialogWidget(dialog, state, TopLevelWidgetOf(create->hwndParent), WindowFlagsOf(create->style));
     widget->setWindowModality(Qt::WindowModal);
     widget->setWindowTitle(TextFromWindows1252(create->lpszName ? create->lpszName : ""));
     widget->setFont(QtFontOf(StockSystemFont()));
@@ -96,8 +106,6 @@ LRESULT CreateDialogWidget(HWND dialog, const CREATESTRUCT* create)
     if (create->style & DS_MODALFRAME)
         widget->setFixedSize(place.size());
     AttachWidget(dialog, widget);
-    auto* state = static_cast<DialogState*>(create->lpCreateParams);
-    Dialogs[dialog] = state;
     return 0;
 }
 
@@ -116,7 +124,8 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DESTROY:
         if (state)
             state->ended = true;
-        Dialogs.erase(dialog);
+        if (DialogWidget* widget = DialogWidgetOf(dialog))
+            widget->state = nullptr;
         return 0;
     }
     return DefWindowProc(dialog, message, wParam, lParam);
@@ -167,10 +176,7 @@ void ShowDialog(HWND dialog)
 
 void RegisterDialogClass()
 {
-    WNDCLASS dialogClass{};
-    dialogClass.lpfnWndProc = DialogProc;
-    dialogClass.lpszClassName = DialogClass;
-    RegisterClass(&dialogClass);
+    RegisterSystemClass(DialogClass, DialogProc);
 }
 
 const std::vector<DialogControl>* ControlsOf(HWND dialog)

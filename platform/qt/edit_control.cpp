@@ -20,8 +20,8 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
+#include "platform/qt/created_place.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
@@ -37,6 +37,7 @@ constexpr int LargestLimit = INT_MAX;
 constexpr WPARAM Backspace = 8;
 constexpr WPARAM CarriageReturn = 13;
 
+// What a control keeps beside its text, carried by its widget.
 struct EditState {
     int limit = LargestLimit;
     HFONT font = nullptr;
@@ -44,24 +45,14 @@ struct EditState {
     QByteArray locked;     // the text that LocalLock hands out for EM_GETHANDLE
 };
 
-std::unordered_map<HWND, EditState> States;
-
 // A control as its messages see it.
 struct Edit : EditWidget {
     HWND window;
     EditState* state;
 };
 
-std::optional<Edit> EditOf(HWND window)
-{
-    auto found = States.find(window);
-    QWidget* widget = WidgetOf(window);
-    auto* line = qobject_cast<QLineEdit*>(widget);
-    auto* text = qobject_cast<QPlainTextEdit*>(widget);
-    if (found == States.end() || (!line && !text))
-        return std::nullopt;
-    return Edit{{line, text}, window, &found->second};
-}
+// None for a window that is no edit control.
+std::optional<Edit> EditOf(HWND window);
 
 QWidget* QtWidgetOf(const Edit& edit)
 {
@@ -184,7 +175,7 @@ void PressKey(const Edit& edit)
 // widget first.
 void ShowAsItIs(HWND window)
 {
-    if (auto* text = qobject_cast<QPlainTextEdit*>(WidgetOf(window)))
+    if (auto* text = dynamic_cast<MultiLineText*>(WidgetOf(window)))
         EndHeldEdit(text);
 }
 
@@ -264,6 +255,8 @@ class SingleLineWidget : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
+    EditState state;
+
 protected:
     void focusOutEvent(QFocusEvent* event) override
     {
@@ -319,13 +312,15 @@ QWidget* MakeSingleLine(QWidget* container, LONG style)
 // The selection shows only while the control has the focus, and stays as it was for the
 // program and the Edit commands. While the menu bar has the keys (after Alt, or with one
 // of its menus open) it stays shown, as the platform's menus take no focus.
-class MultiLineWidget : public QPlainTextEdit {
+class MultiLineWidget : public MultiLineText {
 public:
-    explicit MultiLineWidget(QWidget* container) : QPlainTextEdit(container)
+    explicit MultiLineWidget(QWidget* container) : MultiLineText(container)
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
         HideSelection();
     }
+
+    EditState state;
 
 private:
     void FollowFocus(QWidget* now)
@@ -358,6 +353,16 @@ private:
     bool shown_ = true;
 };
 
+std::optional<Edit> EditOf(HWND window)
+{
+    QWidget* widget = WidgetOf(window);
+    if (auto* line = dynamic_cast<SingleLineWidget*>(widget))
+        return Edit{{line, nullptr}, window, &line->state};
+    if (auto* text = dynamic_cast<MultiLineWidget*>(widget))
+        return Edit{{nullptr, text}, window, &text->state};
+    return std::nullopt;
+}
+
 QWidget* MakeMultiLine(QWidget* container, LONG style)
 {
     auto* text = new MultiLineWidget(container);
@@ -388,11 +393,10 @@ LRESULT CreateEdit(HWND window, const CREATESTRUCT* create)
     QWidget* widget = create->style & ES_MULTILINE ? MakeMultiLine(container, create->style)
                                                    : MakeSingleLine(container, create->style);
     widget->setFont(QtFontOf(StockFixedFont()));
-    widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    widget->setGeometry(PlaceAskedFor(*create));
     widget->setVisible(create->style & WS_VISIBLE);
     widget->setAccessibleName(LabelBefore(widget));
     AttachWidget(window, widget);
-    States[window] = EditState{};
     return 0;
 }
 
@@ -560,7 +564,6 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (ActsOnTheWidget(message))
         ShowAsItIs(window);
     switch (message) {
-    case WM_DESTROY:       States.erase(window); return 0;
     case WM_SETTEXT:       SetText(edit, text); return TRUE;
     case WM_GETTEXT:       return GetText(edit, wParam, text);
     case WM_GETTEXTLENGTH: return LengthOf(edit);
@@ -573,7 +576,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_REPLACESEL:    ReplaceSelection(edit, QtTextOf(edit, text), edit.state->keepView); return 0;
     case EM_LIMITTEXT:     edit.state->limit = LimitOf(wParam); return 0;
     case EM_CANUNDO:       return CanUndo(edit);
-    case EM_GETHANDLE:     return reinterpret_cast<LRESULT>(&edit.state->locked);
+    case EM_GETHANDLE:     return reinterpret_cast<LRESULT>(window);
     case EM_CHARFROMPOS:   return CharacterFromPoint(edit, lParam);
     case WM_CUT:           Cut(edit); return 0;
     case WM_COPY:          Copy(edit); return 0;
@@ -595,25 +598,17 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 void RegisterEditClass()
 {
-    WNDCLASS editClass{};
-    editClass.lpfnWndProc = EditProc;
-    editClass.lpszClassName = "Edit";
-    RegisterClass(&editClass);
+    RegisterSystemClass("Edit", EditProc);
 }
 
-// The handle of EM_GETHANDLE names the control; locking it reads the control's text now.
+// The handle of EM_GETHANDLE is the control's window; locking it reads the control's text now.
 HANDLE LocalLock(HANDLE memory)
 {
-    for (auto& [window, state] : States) {
-        if (&state.locked != memory)
-            continue;
-        std::optional<Edit> edit = EditOf(window);
-        if (!edit)
-            return nullptr;
-        state.locked = TextOf(*edit);
-        return state.locked.data();
-    }
-    return nullptr;
+    std::optional<Edit> edit = EditOf(static_cast<HWND>(memory));
+    if (!edit)
+        return nullptr;
+    edit->state->locked = TextOf(*edit);
+    return edit->state->locked.data();
 }
 
 BOOL LocalUnlock(HANDLE)

@@ -4,19 +4,29 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPlainTextEdit>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
+class HeldEdit;
+
+// The widget of a multi-line control. The program's writes to it since it last waited are
+// held in an edit that is a child of the widget, so that it goes with it.
+class MultiLineText : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    HeldEdit* held = nullptr;
+};
 
 // Exactly one of the two is set: a single-line or a multi-line control.
 struct EditWidget {
     QLineEdit* line;
-    QPlainTextEdit* text;
+    MultiLineText* text;
 };
 
 struct EditLine {
@@ -52,7 +62,7 @@ void Select(const EditWidget& edit, int start, int end, bool keepView);
 // Text in Qt's terms, "\n" for a line break.
 void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView);
 // Ends the edit that holds the program's writes to a log since it last waited, if any.
-void EndHeldEdit(QPlainTextEdit* text);
+void EndHeldEdit(MultiLineText* text);
 // The multi-line controls inside the window show now what they would show once the
 // program waits: the writes held, the caret scrolled into view where asked.
 void ShowHeldViewsWithin(QWidget* window);

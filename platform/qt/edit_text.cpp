@@ -10,7 +10,6 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/qt/edit_control.h"
 #include "platform/qt/windows1252.h"
@@ -70,51 +69,39 @@ EditLine LineOfBlock(const QTextBlock& block, int lineInBlock)
     return EditLine{block.position() + block.blockNumber() + line.textStart(), line.textLength()};
 }
 
+} // namespace
+
 // The program's writes to a log (a control without undo) between waits are held: one edit
 // of its document, and the selection kept beside the widget. Qt then re-lays out the
 // changed lines, resizes the view and moves its caret once, when the program next waits,
 // instead of for every line; what is counted meanwhile is laid out as it is now.
-class HeldEdit;
-std::unordered_map<const QPlainTextEdit*, HeldEdit*> HeldEdits;
-
-// A child of the widget, so that it goes with it.
 class HeldEdit : public QObject {
 public:
-    explicit HeldEdit(QPlainTextEdit* widget) : QObject(widget), selection(widget->textCursor()), owner(widget)
+    explicit HeldEdit(QPlainTextEdit* widget) : QObject(widget), selection(widget->textCursor())
     {
-        HeldEdits[owner] = this;
         // Qt drops layouts (for a new width, at the end of an edit) only with one of these.
         QAbstractTextDocumentLayout* layout = widget->document()->documentLayout();
         connect(layout, &QAbstractTextDocumentLayout::update, this, [this] { allLaidOut = false; });
         connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { allLaidOut = false; });
     }
-    ~HeldEdit() override { HeldEdits.erase(owner); }
     QTextCursor selection; // follows the document's changes as the widget's own does
     int changes = 0;
     bool allLaidOut = false; // every block since it was last counted, each change laid out at once
-
-private:
-    const QPlainTextEdit* owner;
 };
 
-HeldEdit* HeldEditOf(const QPlainTextEdit* text)
-{
-    auto found = HeldEdits.find(text);
-    return found == HeldEdits.end() ? nullptr : found->second;
-}
+namespace {
 
-void HoldEdit(QPlainTextEdit* text)
+void HoldEdit(MultiLineText* text)
 {
-    if (text->document()->isUndoRedoEnabled() || HeldEditOf(text))
+    if (text->document()->isUndoRedoEnabled() || text->held)
         return;
-    new HeldEdit(text);
+    text->held = new HeldEdit(text);
     QTextCursor(text->document()).beginEditBlock();
 }
 
-QTextCursor SelectionCursorOf(const QPlainTextEdit* text)
+QTextCursor SelectionCursorOf(const MultiLineText* text)
 {
-    HeldEdit* held = HeldEditOf(text);
-    return held ? held->selection : text->textCursor();
+    return text->held ? text->held->selection : text->textCursor();
 }
 
 bool SameSelection(const QTextCursor& one, const QTextCursor& other)
@@ -123,9 +110,9 @@ bool SameSelection(const QTextCursor& one, const QTextCursor& other)
 }
 
 // The widget takes the held selection; the view stays, as the caret is shown when asked.
-void ShowHeldSelection(QPlainTextEdit* text)
+void ShowHeldSelection(MultiLineText* text)
 {
-    HeldEdit* held = HeldEditOf(text);
+    HeldEdit* held = text->held;
     if (!held || SameSelection(held->selection, text->textCursor()))
         return;
     int across = text->horizontalScrollBar()->value();
@@ -149,9 +136,9 @@ void ForgetChangedLayouts(QPlainTextEdit* text, const HeldEdit& held, int from, 
     }
 }
 
-void LayOutForCounting(QPlainTextEdit* text)
+void LayOutForCounting(MultiLineText* text)
 {
-    HeldEdit* held = HeldEditOf(text);
+    HeldEdit* held = text->held;
     if (held && held->allLaidOut)
         return;
     LayOutAll(text);
@@ -175,7 +162,7 @@ void ReclaimAfterManyChanges(QPlainTextEdit* text, HeldEdit& held)
 
 constexpr char CaretToShow[] = "orlimoCaretToShow";
 
-void ShowCaretIfAsked(QPlainTextEdit* text)
+void ShowCaretIfAsked(MultiLineText* text)
 {
     if (!text->property(CaretToShow).toBool())
         return;
@@ -184,7 +171,7 @@ void ShowCaretIfAsked(QPlainTextEdit* text)
     text->ensureCursorVisible();
 }
 
-void ShowHeldView(QPlainTextEdit* text)
+void ShowHeldView(MultiLineText* text)
 {
     EndHeldEdit(text);
     ShowCaretIfAsked(text);
@@ -194,7 +181,7 @@ void ShowHeldView(QPlainTextEdit* text)
 // A run of changes (a worksheet replayed, a line and its results) is shown when the program
 // next waits, the caret then scrolled into view once: scrolling and repainting the view for
 // every line would dominate.
-void HoldViewUntilIdle(QPlainTextEdit* text)
+void HoldViewUntilIdle(MultiLineText* text)
 {
     HoldEdit(text);
     if (!text->updatesEnabled())
@@ -206,7 +193,7 @@ void HoldViewUntilIdle(QPlainTextEdit* text)
 // Scrolls the caret into view after the change, or leaves the view where it was; the view
 // kept is the one that the changes before asked for.
 template <typename Change>
-void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
+void ChangeTextCursor(MultiLineText* text, bool keepView, Change change)
 {
     HoldViewUntilIdle(text);
     if (!keepView) {
@@ -224,20 +211,21 @@ void ChangeTextCursor(QPlainTextEdit* text, bool keepView, Change change)
 
 } // namespace
 
-void EndHeldEdit(QPlainTextEdit* text)
+void EndHeldEdit(MultiLineText* text)
 {
-    HeldEdit* held = HeldEditOf(text);
-    if (!held)
+    if (!text->held)
         return;
     QTextCursor(text->document()).endEditBlock();
     ShowHeldSelection(text);
-    delete held;
+    delete text->held;
+    text->held = nullptr;
 }
 
 void ShowHeldViewsWithin(QWidget* window)
 {
-    for (QPlainTextEdit* text : window->findChildren<QPlainTextEdit*>())
-        ShowHeldView(text);
+    for (QPlainTextEdit* widget : window->findChildren<QPlainTextEdit*>())
+        if (auto* text = dynamic_cast<MultiLineText*>(widget))
+            ShowHeldView(text);
 }
 
 QByteArray TextOf(const EditWidget& edit)
@@ -374,8 +362,8 @@ void Select(const EditWidget& edit, int start, int end, bool keepView)
     ChangeTextCursor(edit.text, keepView, [&] {
         if (unchanged)
             return;
-        if (HeldEdit* held = HeldEditOf(edit.text))
-            held->selection = cursor;
+        if (edit.text->held)
+            edit.text->held->selection = cursor;
         else
             edit.text->setTextCursor(cursor);
     });
@@ -389,7 +377,7 @@ void ReplaceSelection(const EditWidget& edit, const QString& text, bool keepView
     }
     // The control's own caret moves past the text inserted at it, as a copy of it does.
     ChangeTextCursor(edit.text, keepView, [&] {
-        HeldEdit* held = HeldEditOf(edit.text);
+        HeldEdit* held = edit.text->held;
         if (!held) {
             edit.text->textCursor().insertText(text);
             return;

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 
 #include "platform/qt/windows1252.h"
 
@@ -80,7 +79,7 @@ QString FaceOf(const QFontInfo& info)
 
 bool IsStock(HGDIOBJ object) { return NumberOf(object) == StockHandle || NumberOf(object) == SystemHandle; }
 
-std::unordered_map<HWND, HFONT> ControlFonts;
+constexpr char ControlFontProperty[] = "orlimoFont";
 
 } // namespace
 
@@ -104,19 +103,16 @@ QFont QtFontOf(const LOGFONT& log)
 HFONT StockFixedFont() { return reinterpret_cast<HFONT>(StockHandle); }
 HFONT StockSystemFont() { return reinterpret_cast<HFONT>(SystemHandle); }
 
-void SetControlFont(HWND window, QWidget* widget, HFONT font)
+void SetControlFont(QWidget* widget, HFONT font)
 {
-    ControlFonts[window] = font;
+    widget->setProperty(ControlFontProperty, QVariant::fromValue(reinterpret_cast<quintptr>(font)));
     widget->setFont(QtFontOf(font));
 }
 
-HFONT ControlFontOf(HWND window)
+HFONT ControlFontOf(const QWidget* widget)
 {
-    auto found = ControlFonts.find(window);
-    return found == ControlFonts.end() ? nullptr : found->second;
+    return reinterpret_cast<HFONT>(widget->property(ControlFontProperty).value<quintptr>());
 }
-
-void ForgetControlFont(HWND window) { ControlFonts.erase(window); }
 
 QFont QtFontOf(HFONT font)
 {

@@ -14,7 +14,6 @@ LOGFONT LogFontOf(const QFont& font);
 HFONT StockFixedFont();
 // The system font: the desktop's own font, in which dialogs and their controls are drawn.
 HFONT StockSystemFont();
-// The font a Button or Static control draws in, kept for its WM_GETFONT.
-void SetControlFont(HWND window, QWidget* widget, HFONT font);
-HFONT ControlFontOf(HWND window);
-void ForgetControlFont(HWND window);
+// The font a Button or Static control draws in, kept on its widget for its WM_GETFONT.
+void SetControlFont(QWidget* widget, HFONT font);
+HFONT ControlFontOf(const QWidget* widget);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/gdi.h"
+#include "platform/qt/created_place.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/mdi_internal.h"
@@ -82,7 +83,7 @@ void CreateArea(HWND client, const CREATESTRUCT* create)
 {
     auto* area = new QMdiArea(create->hwndParent ? ContainerOf(create->hwndParent) : nullptr);
     AttachWidget(client, area);
-    area->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+    area->setGeometry(PlaceAskedFor(*create));
     auto* clientCreate = static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams);
     // The client scrolls to a child moved or sized past its edge.
     area->setHorizontalScrollBarPolicy(create->style & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -102,8 +103,6 @@ void CreateArea(HWND client, const CREATESTRUCT* create)
     if (create->style & WS_VISIBLE)
         area->show();
 }
-
-bool IsDefault(int value) { return value == CW_USEDEFAULT; }
 
 constexpr char DefaultPlaceProperty[] = "orlimoDefaultPlace";
 
@@ -147,8 +146,7 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT* create)
     } else {
         // A child that asks for no size gets two thirds of the client, placed by the
         // client unless a place is given.
-        QSize size = IsDefault(create->cx) ? area->viewport()->size() * 2 / 3
-                                           : QSize(std::max(create->cx, 0), std::max(create->cy, 0));
+        QSize size = IsDefault(create->cx) ? area->viewport()->size() * 2 / 3 : PlaceAskedFor(*create).size();
         sub->resize(size);
         if (!IsDefault(create->x))
             sub->move(create->x, create->y);
@@ -219,10 +217,7 @@ QMdiSubWindow* SubWindowOf(HWND window)
 
 void RegisterMdiClientClass()
 {
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = MdiClientProc;
-    windowClass.lpszClassName = MdiClientClass;
-    RegisterClass(&windowClass);
+    RegisterSystemClass(MdiClientClass, MdiClientProc);
 }
 
 LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam)

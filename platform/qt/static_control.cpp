@@ -9,11 +9,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
-#include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/dialogs.h"
+#include "platform/qt/created_place.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/system_classes.h"
@@ -119,12 +118,13 @@ QAccessibleInterface* AccessibleStatic(const QString&, QObject* object)
 LRESULT CreateStatic(HWND window, const CREATESTRUCT* create)
 {
     auto* widget = new StaticWidget(window, create->style, ContainerOf(create->hwndParent));
-    bool icon = (create->style & StaticKind) == SS_ICON;
-    widget->setGeometry(create->x, create->y, icon ? IconSize : std::max(create->cx, 0),
-                        icon ? IconSize : std::max(create->cy, 0));
+    QRect place = PlaceAskedFor(*create);
+    if ((create->style & StaticKind) == SS_ICON)
+        place.setSize(QSize(IconSize, IconSize));
+    widget->setGeometry(place);
     widget->setVisible(create->style & WS_VISIBLE);
     AttachWidget(window, widget);
-    SetControlFont(window, widget, StockSystemFont());
+    SetControlFont(widget, StockSystemFont());
     return 0;
 }
 
@@ -136,10 +136,9 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!widget)
         return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY: ForgetControlFont(window); return 0;
     case WM_SETTEXT: widget->update(); break;
-    case WM_SETFONT: SetControlFont(window, widget, reinterpret_cast<HFONT>(wParam)); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFontOf(window));
+    case WM_SETFONT: SetControlFont(widget, reinterpret_cast<HFONT>(wParam)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(ControlFontOf(widget));
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -148,10 +147,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void RegisterStaticClass()
 {
-    WNDCLASS staticClass{};
-    staticClass.lpfnWndProc = StaticProc;
-    staticClass.lpszClassName = "Static";
-    RegisterClass(&staticClass);
+    RegisterSystemClass("Static", StaticProc);
     QAccessible::installFactory(AccessibleStatic);
 }
 

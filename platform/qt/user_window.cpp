@@ -14,12 +14,13 @@
 #include <QWidget>
 
 #include "platform/core/presentation.h"
-#include "platform/core/strings.h"
 #include "platform/gdi.h"
+#include "platform/qt/created_place.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/gdi_internal.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/system_classes.h"
 #include "platform/qt/windows1252.h"
 #include "platform/user.h"
 
@@ -86,17 +87,6 @@ private:
     QSize outerSize_;
 };
 
-bool IsDefault(int value) { return value == CW_USEDEFAULT; }
-
-// The system classes make their widgets themselves.
-bool IsSystemClass(const WNDCLASS* windowClass)
-{
-    for (const char* name : {"Edit", "MDIClient", "Button", "Static", "Dialog"})
-        if (lstrcmpi(windowClass->lpszClassName, name) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void TakeOuterSize(QWidget* window)
@@ -109,7 +99,7 @@ QWidget* CreateTopLevelWidget(HWND window, const WNDCLASS* windowClass, const CR
 {
     // The system's size for a window that asks for none: three quarters of the screen.
     QSize size = IsDefault(create->cx) ? QGuiApplication::primaryScreen()->availableSize() * 3 / 4
-                                       : QSize(std::max(create->cx, 0), std::max(create->cy, 0));
+                                       : PlaceAskedFor(*create).size();
     auto* top = new TopLevelWidget(window, size);
     auto* client = new UserWindowWidget(window, top);
     top->setCentralWidget(client);
@@ -132,7 +122,7 @@ QWidget* CreateChildWidget(HWND window, const WNDCLASS* windowClass, const CREAT
     if (windowClass->hCursor)
         widget->setCursor(QtCursorShapeOf(static_cast<HCURSOR>(windowClass->hCursor)));
     if (!IsDefault(create->x) && !IsDefault(create->cx))
-        widget->setGeometry(create->x, create->y, std::max(create->cx, 0), std::max(create->cy, 0));
+        widget->setGeometry(PlaceAskedFor(*create));
     if (create->style & WS_VISIBLE)
         widget->show();
     return widget;
