@@ -6,8 +6,6 @@
 // the time: run one case a process (bench/open.sh does) to read it per case.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QPlainTextEdit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,11 +14,10 @@
 
 #include <sys/resource.h>
 
+#include "bench/pane_paints.h"
 #include "engine/front_end.h"
-#include "panes/pane_window.h"
 #include "platform/core/instances.h"
 #include "platform/qt/application.h"
-#include "platform/qt/peers.h"
 #include "shell/desktop.h"
 #include "shell/worksheet.h"
 
@@ -45,41 +42,6 @@ void WriteDistinctVariablesSheet(std::ostream& out, int64_t count)
 {
     for (int64_t i = 0; i < count; ++i)
         out << "v" << i << " = " << i << "/7\r\n";
-}
-
-// Counts the paints of a pane's output log.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    void ForgetPaintsWhileHeld(const QWidget* viewport)
-    {
-        if (!viewport->updatesEnabled())
-            paints = 0;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-QWidget* LogViewport(HWND pane)
-{
-    return static_cast<QPlainTextEdit*>(WidgetOf(OutputLogOf(pane)))->viewport();
-}
-
-void PumpUntilIdle()
-{
-    MSG message;
-    QApplication::processEvents();
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-        QApplication::processEvents();
-    }
 }
 
 // The program as WinMain starts it, left running between iterations.

@@ -9,8 +9,6 @@
 // bench/typing.sh runs it.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "bench/pane_paints.h"
 #include "engine/front_end.h"
 #include "panes/pane_window.h"
 #include "platform/core/instances.h"
@@ -46,35 +45,6 @@ std::string VariablesSheet(int64_t count)
     for (int64_t i = 0; i < count; ++i)
         text += "v" + std::to_string(i) + " = " + std::to_string(i) + "/7\r\n";
     return text;
-}
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-QWidget* LogViewport(HWND pane)
-{
-    return static_cast<QPlainTextEdit*>(WidgetOf(OutputLogOf(pane)))->viewport();
-}
-
-void PumpUntilIdle()
-{
-    MSG message;
-    QApplication::processEvents();
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-        QApplication::processEvents();
-    }
 }
 
 // The program as WinMain starts it, its Variables pane holding `count` variables.
