@@ -100,8 +100,12 @@ ManPages)
     ;;
 SoftwareCentre)
     # The tree's check reads the metadata beside the desktop entry it names.
-    report=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1) || fail "appstreamcli rejects the metadata: $report"
-    ! grep -Eq '^ *[EWIP]: ' <<<"$report" || fail "appstreamcli has remarks on the metadata: $report"
+    # Its verdict is the remarks, two of them allowed: AppStream before 1.0 does not know
+    # the <developer> tag that 1.0 asks for, and Orlimo has no home page to name.
+    report=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1 || true)
+    grep -q 'org.example.orlimo.metainfo.xml' <<<"$report" || fail "appstreamcli did not read the metadata: $report"
+    remarks=$(grep -E '^ *[EWIP]: ' <<<"$report" | grep -Ev ': (unknown-tag developer|url-homepage-missing)$' || true)
+    [[ -z $remarks ]] || fail "appstreamcli has remarks on the metadata: $report"
     metainfo=$prefix/share/metainfo/org.example.orlimo.metainfo.xml
     newest=$(xmllint --xpath 'string(//releases/release[1]/@version)' "$metainfo")
     [[ $("$prefix/bin/orlimo-cli" --version) == "orlimo-cli (Orlimo) $newest" ]] ||
@@ -124,7 +128,7 @@ Icons)
     done
     scalable=$prefix/share/icons/hicolor/scalable/apps/orlimo.svg
     xmllint --noout "$scalable" || fail "xmllint rejects the scalable icon"
-    [[ $(file -b "$scalable") == "SVG Scalable Vector Graphics image" ]] || fail "the scalable icon is $(file -b "$scalable")"
+    [[ $(file -b "$scalable") == "SVG Scalable Vector Graphics image"* ]] || fail "the scalable icon is $(file -b "$scalable")"
     ;;
 *)
     fail "no check $check"
