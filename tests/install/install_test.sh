@@ -100,11 +100,11 @@ ManPages)
     ;;
 SoftwareCentre)
     # The tree's check reads the metadata beside the desktop entry it names.
-    # Its verdict is the remarks, two of them allowed: AppStream before 1.0 does not know
-    # the <developer> tag that 1.0 asks for, and Orlimo has no home page to name.
+    # Its verdict is the remarks, one of them allowed: AppStream before 1.0 does not know
+    # the <developer> tag that 1.0 asks for.
     report=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1 || true)
     grep -q 'org.example.orlimo.metainfo.xml' <<<"$report" || fail "appstreamcli did not read the metadata: $report"
-    remarks=$(grep -E '^ *[EWIP]: ' <<<"$report" | grep -Ev ': (unknown-tag developer|url-homepage-missing)$' || true)
+    remarks=$(grep -E '^ *[EWIP]: ' <<<"$report" | grep -Ev ': unknown-tag developer$' || true)
     [[ -z $remarks ]] || fail "appstreamcli has remarks on the metadata: $report"
     metainfo=$prefix/share/metainfo/org.example.orlimo.metainfo.xml
     newest=$(xmllint --xpath 'string(//releases/release[1]/@version)' "$metainfo")
