@@ -77,6 +77,19 @@ void SaveFont()
     WriteNumber("Config", "FontStyle", (font.lfItalic ? ItalicStyle : 0) + (font.lfWeight > 400 ? BoldStyle : 0));
 }
 
+// The panes line a caret up under its column by counting characters: only a fixed-pitch
+// font keeps them in line.
+bool HasFixedPitch(HFONT font)
+{
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);
+}
+
 } // namespace
 
 bool ReadFramePlacement(bool firstInstance, Placement* frame)
@@ -99,7 +112,11 @@ HFONT ReadSettingsFont()
     int style = GetPrivateProfileInt("Config", "FontStyle", 0, settings);
     font.lfItalic = (style & ItalicStyle) ? 1 : 0;
     font.lfWeight = (style & BoldStyle) ? BoldWeight : 0;
-    return CreateFontIndirect(&font);
+    HFONT made = CreateFontIndirect(&font);
+    if (!made || HasFixedPitch(made))
+        return made;
+    DeleteObject(made);
+    return nullptr;
 }
 
 bool ReadPanePlacement(const char* prefix, Placement* pane)

@@ -9,7 +9,7 @@ struct Placement {
 
 // The frame's place; true when a saved "Size" makes the saved layout present.
 bool ReadFramePlacement(bool firstInstance, Placement* frame);
-// The settings font, or null when none is saved.
+// The settings font, or null when none is saved or the saved one is not fixed-pitch.
 HFONT ReadSettingsFont();
 // A pane's saved place and state, by its key prefix ("Com" or "Var"); true when its
 // state key is non-zero.

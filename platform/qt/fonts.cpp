@@ -33,7 +33,18 @@ uintptr_t LastHandle = SystemHandle;
 
 uintptr_t NumberOf(HGDIOBJ object) { return reinterpret_cast<uintptr_t>(object); }
 
-QFont SystemFixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+// Qt's own fixed font where no theme names one: "monospace" at 9 points.
+constexpr int PlainFixedPointSize = 9;
+
+QFont SystemFixedFont()
+{
+    QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (HasFixedPitch(QFontMetrics(desktop)))
+        return desktop;
+    QFont plain(QStringLiteral("monospace"), PlainFixedPointSize);
+    plain.setStyleHint(QFont::TypeWriter);
+    return plain;
+}
 
 QString FaceOf(const LOGFONT& log)
 {
@@ -86,6 +97,11 @@ bool IsStock(HGDIOBJ object) { return NumberOf(object) == StockHandle || NumberO
 std::unordered_map<HWND, HFONT> ControlFonts;
 
 } // namespace
+
+bool HasFixedPitch(const QFontMetrics& metrics)
+{
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+}
 
 LOGFONT LogFontOf(const QFont& font)
 {
