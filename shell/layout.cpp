@@ -95,7 +95,8 @@ bool HasFixedPitch(HFONT font)
 bool ReadFramePlacement(bool firstInstance, Placement* frame)
 {
     bool present = ReadPair("Size", &frame->cx, &frame->cy);
-    if (firstInstance)
+    // Where the desktop places windows itself, a place saved on another is not taken there.
+    if (firstInstance && WindowPositionsKnown())
         ReadPair("Pos", &frame->x, &frame->y);
     return present;
 }
@@ -134,7 +135,9 @@ void SaveLayoutAndQuit(HWND frame)
     if (Settings.SaveLayout) {
         if (!IsIconic(frame) && !IsZoomed(frame)) {
             RECT rect = WindowRectOf(frame);
-            WritePair("Pos", rect.left, rect.top);
+            // Where positions are not known the saved one stays for the desktops that know them.
+            if (WindowPositionsKnown())
+                WritePair("Pos", rect.left, rect.top);
             WritePair("Size", rect.right - rect.left, rect.bottom - rect.top);
         }
         SavePanes(MdiClient);
