@@ -100,24 +100,24 @@ void FitPanePlacement(Placement* pane, bool inputLine, HFONT font)
     Fit(pane, SmallestPane(inputLine, font), client, true);
 }
 
-void FitMadeFrame(HWND frame, HFONT font)
+void FitMadeFrame(HWND frame, Placement saved, HFONT font)
 {
     RECT made;
     if (!GetWindowRect(frame, &made))
         return;
-    Placement place{made.left, made.top, made.right - made.left, made.bottom - made.top};
-    FitFramePlacement(&place, font);
-    MoveWindow(frame, place.x, place.y, place.cx, place.cy, TRUE);
+    saved.cx = made.right - made.left;
+    saved.cy = made.bottom - made.top;
+    FitFramePlacement(&saved, font);
+    MoveWindow(frame, saved.x, saved.y, saved.cx, saved.cy, TRUE);
 }
 
-void FitMadePane(HWND pane, bool inputLine, HFONT font)
+void FitMadePane(HWND pane, Placement saved, bool inputLine, HFONT font)
 {
     RECT made;
     if (IsIconic(pane) || !GetWindowRect(pane, &made))
         return;
-    POINT corner{made.left, made.top};
-    ScreenToClient(MdiClient, &corner);
-    Placement place{corner.x, corner.y, made.right - made.left, made.bottom - made.top};
-    FitPanePlacement(&place, inputLine, font);
-    MoveWindow(pane, place.x, place.y, place.cx, place.cy, TRUE);
+    saved.cx = made.right - made.left;
+    saved.cy = made.bottom - made.top;
+    FitPanePlacement(&saved, inputLine, font);
+    MoveWindow(pane, saved.x, saved.y, saved.cx, saved.cy, TRUE);
 }

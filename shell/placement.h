@@ -18,7 +18,7 @@ void FitFramePlacement(Placement* frame, HFONT font);
 // bar, and the input line for the Command pane; at most the client; the whole pane inside
 // the client, where a pane past an edge would bring scroll bars over that edge.
 void FitPanePlacement(Placement* pane, bool inputLine, HFONT font);
-// A frame or a pane made at its saved place with the system's size: fitted again with the
-// size it has now. A minimized pane keeps its icon's place.
-void FitMadeFrame(HWND frame, HFONT font);
-void FitMadePane(HWND pane, bool inputLine, HFONT font);
+// A frame or a pane made at a saved place without a saved size: the saved place fitted
+// again with the size the system gave it. A minimized pane keeps its icon's place.
+void FitMadeFrame(HWND frame, Placement saved, HFONT font);
+void FitMadePane(HWND pane, Placement saved, bool inputLine, HFONT font);

@@ -48,6 +48,9 @@ bool RegisterClasses()
     return RegisterClass(&pane) != 0;
 }
 
+// The system gives such a window its size only as it makes it.
+bool IsPlaceWithoutSize(const Placement& saved) { return saved.x != CW_USEDEFAULT && saved.cx == CW_USEDEFAULT; }
+
 HFONT PaneFont(HFONT settingsFont)
 {
     return settingsFont ? settingsFont : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
@@ -61,12 +64,12 @@ HWND CreatePane(const char* title, const char* prefix, LPARAM creation, bool lay
     Placement place{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     *state = layoutPresent && ReadPanePlacement(prefix, &place);
     bool inputLine = HIWORD(creation) != 0;
-    bool placeSaved = place.x != CW_USEDEFAULT;
+    Placement saved = place;
     FitPanePlacement(&place, inputLine, font);
     MDICREATESTRUCT create{PaneClassName, title, Instance, place.x, place.y, place.cx, place.cy, *state ? stateStyle : 0, creation};
     auto pane = reinterpret_cast<HWND>(SendMessage(MdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-    if (pane && placeSaved)
-        FitMadePane(pane, inputLine, font);
+    if (pane && IsPlaceWithoutSize(saved))
+        FitMadePane(pane, saved, inputLine, font);
     return pane;
 }
 
@@ -76,14 +79,14 @@ bool CreateFrameAndClient(bool firstInstance, bool* layoutPresent, HFONT* settin
     Placement frame{CW_USEDEFAULT, 0, CW_USEDEFAULT, 0};
     *layoutPresent = ReadFramePlacement(firstInstance, &frame);
     *settingsFont = ReadSettingsFont();
-    bool placeSaved = frame.x != CW_USEDEFAULT;
+    Placement saved = frame;
     FitFramePlacement(&frame, PaneFont(*settingsFont));
     FrameWindow = CreateWindow(FrameClassName, ProgramTitle, FrameStyle, frame.x, frame.y, frame.cx, frame.cy, nullptr,
                                0, Instance, nullptr);
     if (!FrameWindow)
         return false;
-    if (placeSaved)
-        FitMadeFrame(FrameWindow, PaneFont(*settingsFont));
+    if (IsPlaceWithoutSize(saved))
+        FitMadeFrame(FrameWindow, saved, PaneFont(*settingsFont));
     CLIENTCREATESTRUCT client{GetSubMenu(GetMenu(FrameWindow), WindowMenuPosition), FirstChildId};
     MdiClient = CreateWindow("MDIClient", nullptr, ClientStyle, 0, 0, 0, 0, FrameWindow, 0, Instance, &client);
     return MdiClient != nullptr;
