@@ -48,7 +48,7 @@ bool RegisterClasses()
     return RegisterClass(&pane) != 0;
 }
 
-// The system gives such a window its size only as it makes it.
+// A place saved without a size: the system gives the window its size only as it makes it.
 bool IsPlaceWithoutSize(const Placement& saved) { return saved.x != CW_USEDEFAULT && saved.cx == CW_USEDEFAULT; }
 
 HFONT PaneFont(HFONT settingsFont)

@@ -36,27 +36,31 @@ QScreen* ScreenOf(HMONITOR monitor)
     return QGuiApplication::screens().contains(screen) ? screen : nullptr;
 }
 
-// A pane's title bar as the style draws it in a sub-window that is never shown.
-int TitleBarHeight()
-{
-    QMdiSubWindow sub;
-    QStyleOptionTitleBar option;
-    option.initFrom(&sub);
-    return sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub);
-}
+struct StyleMetrics {
+    int titleBar;
+    int menuBar;
+    int smallestWidth;
+    int border;
+};
 
+// Measured once, on a sub-window and a menu bar that are never shown: the style stays.
 // A sub-window has a title bar only inside an MDI area.
-int SmallestTitleBarWidth()
+StyleMetrics MeasureStyle()
 {
     QMdiArea area;
-    return area.addSubWindow(new QWidget)->minimumSizeHint().width();
-}
-
-int MenuBarHeight()
-{
+    QMdiSubWindow* sub = area.addSubWindow(new QWidget);
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
     QMenuBar bar;
     bar.addAction(QStringLiteral("File"));
-    return bar.sizeHint().height();
+    return StyleMetrics{sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub), bar.sizeHint().height(),
+                        sub->minimumSizeHint().width(), sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth)};
+}
+
+const StyleMetrics& Style()
+{
+    static const StyleMetrics metrics = MeasureStyle();
+    return metrics;
 }
 
 } // namespace
@@ -64,11 +68,11 @@ int MenuBarHeight()
 int GetSystemMetrics(int index)
 {
     switch (index) {
-    case SM_CYCAPTION: return TitleBarHeight();
-    case SM_CYMENU:    return MenuBarHeight();
-    case SM_CXMIN:     return SmallestTitleBarWidth();
+    case SM_CYCAPTION: return Style().titleBar;
+    case SM_CYMENU:    return Style().menuBar;
+    case SM_CXMIN:     return Style().smallestWidth;
     case SM_CXFRAME:
-    case SM_CYFRAME:   return QMdiSubWindow().style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    case SM_CYFRAME:   return Style().border;
     }
     return 0;
 }

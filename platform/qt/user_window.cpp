@@ -58,7 +58,7 @@ private:
     HWND window_;
 };
 
-// The size inside the frame that the window has now.
+// The widget's size for an outer size, with the frame that the window has now.
 QSize InnerSizeFor(const QWidget* window, QSize outer)
 {
     return (outer - (window->frameGeometry().size() - window->size())).expandedTo(QSize(0, 0));
