@@ -11,15 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/qt/application.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,6 +38,26 @@ bool WaitForSocket(const std::filesystem::path& socket, pid_t compositor)
     return false;
 }
 
+// Its log goes to a file, shown only when it cannot start. It ends when this process has
+// ended: the application keeps its connection to the end, and a compositor gone before
+// would end the process with a failure.
+pid_t StartCompositor(const std::string& log)
+{
+    std::string socket = std::string("--socket=") + Socket;
+    const char* const command[] = {"weston", "--backend=headless-backend.so", socket.c_str(), "--width=1280",
+                                   "--height=1024", "--idle-time=0", nullptr};
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        execvp(command[0], const_cast<char* const*>(command));
+        _exit(127);
+    }
+    return pid;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,36 +71,21 @@ int main(int argc, char** argv)
         return 1;
     }
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    std::string socket = std::string("--socket=") + Socket;
-    const char* const command[] = {"weston", "--backend=headless-backend.so", socket.c_str(), "--width=1280",
-                                   "--height=1024", "--idle-time=0", nullptr};
-    // Its log is shown only when it cannot start.
     std::string log = runtime + "/weston.log";
-    posix_spawn_file_actions_t output;
-    posix_spawn_file_actions_init(&output);
-    posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
-    pid_t compositor = 0;
+    pid_t compositor = StartCompositor(log);
     int result = 1;
-    bool spawned = posix_spawnp(&compositor, command[0], &output, nullptr, const_cast<char* const*>(command), environ) == 0;
-    posix_spawn_file_actions_destroy(&output);
-    if (!spawned || !WaitForSocket(std::filesystem::path(runtime) / Socket, compositor)) {
+    if (compositor < 0 || !WaitForSocket(std::filesystem::path(runtime) / Socket, compositor)) {
         std::fprintf(stderr, "cannot start weston (are the weston and qt6-wayland packages installed?)\n");
         std::ifstream text(log);
         std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(text), {}).c_str());
     } else {
         setenv("WAYLAND_DISPLAY", Socket, 1);
         setenv("QT_QPA_PLATFORM", "wayland", 1);
-        if (InitPresentation(argc, argv)) {
+        // The application is left to the end of the process, with its connection.
+        if (InitPresentation(argc, argv))
             result = RUN_ALL_TESTS();
-            EndPresentation();
-        } else {
+        else
             std::fprintf(stderr, "no presentation on %s\n", Socket);
-        }
-    }
-    if (compositor > 0) {
-        kill(compositor, SIGTERM);
-        waitpid(compositor, nullptr, 0);
     }
     std::filesystem::remove_all(runtime);
     return result;
