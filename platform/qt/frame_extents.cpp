@@ -58,7 +58,8 @@ bool FrameReportPending(QWidget* window)
     if (extents == XCB_ATOM_NONE ||
         !Lists(Values(connection, root, AtomNamed(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM), extents))
         return false;
-    std::vector<uint32_t> frame = Values(connection, static_cast<xcb_window_t>(handle->winId()), extents, XCB_ATOM_CARDINAL);
+    auto id = static_cast<xcb_window_t>(handle->winId());
+    std::vector<uint32_t> frame = Values(connection, id, extents, XCB_ATOM_CARDINAL);
     if (frame.size() != 4)
         return true;
     QMargins reported(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
