@@ -67,10 +67,9 @@ void RemovePaneProperties(HWND pane)
     RemoveProp(pane, OutputLogProperty);
 }
 
-CellSize FontCellSize(HWND pane)
+CellSize FontCellSize(HFONT font)
 {
     HDC screen = GetDC(nullptr);
-    auto font = reinterpret_cast<HFONT>(SendMessage(OutputLogOf(pane), WM_GETFONT, 0, 0));
     HGDIOBJ previous = font ? SelectObject(screen, font) : nullptr;
     TEXTMETRIC metrics{};
     GetTextMetrics(screen, &metrics);
@@ -78,6 +77,11 @@ CellSize FontCellSize(HWND pane)
         SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
     return {metrics.tmAveCharWidth, metrics.tmHeight + metrics.tmExternalLeading};
+}
+
+CellSize FontCellSize(HWND pane)
+{
+    return FontCellSize(reinterpret_cast<HFONT>(SendMessage(OutputLogOf(pane), WM_GETFONT, 0, 0)));
 }
 
 void LayOutPane(HWND pane, int cx, int cy)
@@ -197,6 +201,12 @@ void SetPaneLimits(HWND pane, WPARAM maxInp, LPARAM limits)
 }
 
 } // namespace
+
+// As LayOutPane puts it: a cell and two pixels high, two pixels under the output log.
+int InputLineHeight(HFONT font)
+{
+    return FontCellSize(font).h + 4;
+}
 
 HWND InputLineOf(HWND pane)
 {

@@ -2,7 +2,7 @@
 // Other code writes into a pane only through its messages (the pane text protocol).
 #pragma once
 
-#include "platform/user.h"
+#include "platform/gdi.h"
 
 constexpr char PaneClassName[] = "Orlimo";
 
@@ -21,4 +21,7 @@ constexpr ATOM DelOutProperty = 5;
 LRESULT CALLBACK ORLIMOPROC(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND InputLineOf(HWND pane);
+// The height that the input line takes at the foot of the Command pane in a font, with the
+// gap above it.
+int InputLineHeight(HFONT font);
 HWND OutputLogOf(HWND pane);

@@ -45,7 +45,11 @@ struct TEXTMETRIC {
     int tmExternalLeading;
     int tmAveCharWidth;
     int tmMaxCharWidth;
+    BYTE tmPitchAndFamily;
 };
+
+// In tmPitchAndFamily, as on the platform: set for a font whose characters differ in width.
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
 
 struct PAINTSTRUCT {
     HDC hdc;

@@ -141,6 +141,32 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // Paints the window and everything in it now, as its controls hold it; takes no input.
 BOOL UpdateWindow(HWND window);
 
+// The sizes of the parts the system draws around and in windows: a title bar, the
+// sizing border, a menu bar's line, and the smallest width that shows a title bar's buttons.
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CYMENU = 15;
+constexpr int SM_CXMIN = 28;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+int GetSystemMetrics(int index);
+
+// The screens: the part of each that windows may take (without panels and docks), the
+// primary screen's through SystemParametersInfo, any screen's by the rectangle on it.
+constexpr UINT SPI_GETWORKAREA = 48; // value: the RECT
+BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
+struct MonitorObject;
+using HMONITOR = MonitorObject*;
+constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+struct MONITORINFO {
+    RECT rcWork;
+};
+// The screen that the rectangle overlaps most; the primary one when it overlaps none.
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
+// Whether the desktop tells a program where its top-level windows are and lets it place
+// them; a Wayland compositor does neither, and the program's windows go where it puts them.
+BOOL WindowPositionsKnown();
+
 HANDLE LocalLock(HANDLE memory);
 BOOL LocalUnlock(HANDLE memory);
 

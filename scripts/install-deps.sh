@@ -9,8 +9,8 @@ packages=("$@")
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libedit-dev
-    qt6-base-dev fonts-dejavu-core
-    xvfb xauth openbox xdotool x11-utils
+    qt6-base-dev libxcb1-dev fonts-dejavu-core
+    xvfb xauth openbox xdotool x11-utils fluxbox icewm i3-wm weston qt6-wayland
     clang libclang-rt-dev
     desktop-file-utils libxml2-utils shared-mime-info groff-base man-db file appstream
     dpkg-dev lintian dex libglib2.0-bin

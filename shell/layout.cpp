@@ -76,12 +76,26 @@ void SaveFont()
     WriteNumber("Config", "FontStyle", (font.lfItalic ? ItalicStyle : 0) + (font.lfWeight > FW_NORMAL ? BoldStyle : 0));
 }
 
+// The panes line a caret up under its column by counting characters: only a fixed-pitch
+// font keeps them in line.
+bool HasFixedPitch(HFONT font)
+{
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);
+}
+
 } // namespace
 
 bool ReadFramePlacement(bool firstInstance, Placement* frame)
 {
     bool present = ReadPair("Size", &frame->cx, &frame->cy);
-    if (firstInstance)
+    // Where the desktop places windows itself, a place saved on another is not taken there.
+    if (firstInstance && WindowPositionsKnown())
         ReadPair("Pos", &frame->x, &frame->y);
     return present;
 }
@@ -98,7 +112,11 @@ HFONT ReadSettingsFont()
     int style = GetPrivateProfileInt("Config", "FontStyle", 0, settings);
     font.lfItalic = (style & ItalicStyle) ? 1 : 0;
     font.lfWeight = (style & BoldStyle) ? FW_BOLD : 0;
-    return CreateFontIndirect(&font);
+    HFONT made = CreateFontIndirect(&font);
+    if (!made || HasFixedPitch(made))
+        return made;
+    DeleteObject(made);
+    return nullptr;
 }
 
 bool ReadPanePlacement(const char* prefix, Placement* pane)
@@ -116,7 +134,9 @@ void SaveLayoutAndQuit(HWND frame)
     if (Settings.SaveLayout) {
         if (!IsIconic(frame) && !IsZoomed(frame)) {
             RECT rect = WindowRectOf(frame);
-            WritePair("Pos", rect.left, rect.top);
+            // Where positions are not known the saved one stays for the desktops that know them.
+            if (WindowPositionsKnown())
+                WritePair("Pos", rect.left, rect.top);
             WritePair("Size", rect.right - rect.left, rect.bottom - rect.top);
         }
         SavePanes(MdiClient);

@@ -9,6 +9,7 @@
 #include "resources/resource_ids.h"
 #include "shell/desktop.h"
 #include "shell/layout.h"
+#include "shell/placement.h"
 #include "shell/recent.h"
 #include "shell/recovery.h"
 #include "shell/worksheet.h"
@@ -47,36 +48,57 @@ bool RegisterClasses()
     return RegisterClass(&pane) != 0;
 }
 
+// A place saved without a size: the system gives the window its size only as it makes it.
+bool IsPlaceWithoutSize(const Placement& saved) { return saved.x != CW_USEDEFAULT && saved.cx == CW_USEDEFAULT; }
+
+HFONT PaneFont(HFONT settingsFont)
+{
+    return settingsFont ? settingsFont : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+}
+
 // A saved non-zero state key minimizes (stateStyle) or, after creation, maximizes a pane.
-HWND CreatePane(const char* title, const char* prefix, LPARAM creation, bool layoutPresent, LONG stateStyle, bool* state)
+// The saved place is taken as far as it fits in the client.
+HWND CreatePane(const char* title, const char* prefix, LPARAM creation, bool layoutPresent, LONG stateStyle,
+                HFONT font, bool* state)
 {
     Placement place{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     *state = layoutPresent && ReadPanePlacement(prefix, &place);
+    bool inputLine = HIWORD(creation) != 0;
+    Placement saved = place;
+    FitPanePlacement(&place, inputLine, font);
     MDICREATESTRUCT create{PaneClassName, title, Instance, place.x, place.y, place.cx, place.cy, *state ? stateStyle : 0, creation};
-    return reinterpret_cast<HWND>(SendMessage(MdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    auto pane = reinterpret_cast<HWND>(SendMessage(MdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    if (pane && IsPlaceWithoutSize(saved))
+        FitMadePane(pane, saved, inputLine, font);
+    return pane;
 }
 
+// The frame at its saved place, as far as it fits on the screens.
 bool CreateFrameAndClient(bool firstInstance, bool* layoutPresent, HFONT* settingsFont)
 {
     Placement frame{CW_USEDEFAULT, 0, CW_USEDEFAULT, 0};
     *layoutPresent = ReadFramePlacement(firstInstance, &frame);
     *settingsFont = ReadSettingsFont();
+    Placement saved = frame;
+    FitFramePlacement(&frame, PaneFont(*settingsFont));
     FrameWindow = CreateWindow(FrameClassName, ProgramTitle, FrameStyle, frame.x, frame.y, frame.cx, frame.cy, nullptr,
                                0, Instance, nullptr);
     if (!FrameWindow)
         return false;
+    if (IsPlaceWithoutSize(saved))
+        FitMadeFrame(FrameWindow, saved, PaneFont(*settingsFont));
     CLIENTCREATESTRUCT client{GetSubMenu(GetMenu(FrameWindow), WindowMenuPosition), FirstChildId};
     MdiClient = CreateWindow("MDIClient", nullptr, ClientStyle, 0, 0, 0, 0, FrameWindow, 0, Instance, &client);
     return MdiClient != nullptr;
 }
 
-bool CreatePanes(bool layoutPresent)
+bool CreatePanes(bool layoutPresent, HFONT font)
 {
     bool minimized = false, maximized = false;
     LPARAM variables = MAKELONG(VariablesPaneIconResource, 0);
     LPARAM command = MAKELONG(CommandPaneIconResource, 1); // with an input line
-    VariablesPane = CreatePane("Variables", "Var", variables, layoutPresent, WS_MINIMIZE, &minimized);
-    CommandPane = CreatePane("Command", "Com", command, layoutPresent, 0, &maximized);
+    VariablesPane = CreatePane("Variables", "Var", variables, layoutPresent, WS_MINIMIZE, font, &minimized);
+    CommandPane = CreatePane("Command", "Com", command, layoutPresent, 0, font, &maximized);
     if (CommandPane && maximized)
         SendMessage(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(CommandPane), 0);
     return VariablesPane && CommandPane;
@@ -123,8 +145,8 @@ bool InitInstance(HINSTANCE previousInstance, const char* commandLine, int showC
         return false;
     ShowWindow(FrameWindow, showCommand);
     UpdateWindow(FrameWindow);
-    bool panesMade = CreatePanes(layoutPresent);
-    CurrentFont = settingsFont ? settingsFont : static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+    bool panesMade = CreatePanes(layoutPresent, PaneFont(settingsFont));
+    CurrentFont = PaneFont(settingsFont);
     SendMessage(FrameWindow, WM_SETFONT, reinterpret_cast<WPARAM>(CurrentFont), 0);
     if (!panesMade) {
         DestroyWindow(FrameWindow); // no exit save: a failed start keeps the saved layout

@@ -29,7 +29,18 @@ uintptr_t LastHandle = SystemHandle;
 
 uintptr_t NumberOf(HGDIOBJ object) { return reinterpret_cast<uintptr_t>(object); }
 
-QFont SystemFixedFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+// Qt's own fixed font where no theme names one: "monospace" at 9 points.
+constexpr int PlainFixedPointSize = 9;
+
+QFont SystemFixedFont()
+{
+    QFont desktop = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (HasFixedPitch(QFontMetrics(desktop)))
+        return desktop;
+    QFont plain(QStringLiteral("monospace"), PlainFixedPointSize);
+    plain.setStyleHint(QFont::TypeWriter);
+    return plain;
+}
 
 QString FaceOf(const LOGFONT& log)
 {
@@ -82,6 +93,11 @@ bool IsStock(HGDIOBJ object) { return NumberOf(object) == StockHandle || NumberO
 constexpr char ControlFontProperty[] = "orlimoFont";
 
 } // namespace
+
+bool HasFixedPitch(const QFontMetrics& metrics)
+{
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+}
 
 LOGFONT LogFontOf(const QFont& font)
 {

@@ -199,9 +199,8 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
     QFont font = QtFontOf(context->font);
     QFontMetrics qt = MetricsOf(*context);
     int cell = qt.ascent() + qt.descent();
-    // A fixed font's average width is its cell width. Fontconfig calls some monospace
-    // faces with a few wide glyphs proportional, so the letters decide.
-    bool fixed = qt.horizontalAdvance(QLatin1Char('i')) == qt.horizontalAdvance(QLatin1Char('W'));
+    // A fixed font's average width is its cell width.
+    bool fixed = HasFixedPitch(qt);
     *metrics = TEXTMETRIC{
         cell,
         qt.ascent(),
@@ -210,6 +209,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
         std::max(0, qt.leading()),
         fixed ? qt.horizontalAdvance(QLatin1Char('x')) : qt.averageCharWidth(),
         qt.maxWidth(),
+        fixed ? BYTE{0} : TMPF_FIXED_PITCH,
     };
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "platform/qt/edit_control.h"
 #include "platform/qt/mdi_internal.h"
 #include "platform/qt/peers.h"
+#include "platform/qt/user_window.h"
 #include "platform/user.h"
 
 namespace {
@@ -64,8 +65,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
     QRect geometry(x, y, std::max(width, 0), std::max(height, 0));
     if (outer->isWindow()) {
         outer->move(geometry.topLeft());
-        QSize frameExtra = outer->frameGeometry().size() - outer->size();
-        outer->resize((geometry.size() - frameExtra).expandedTo(QSize(0, 0)));
+        ResizeOuter(outer, geometry.size());
     } else {
         outer->setGeometry(geometry);
     }

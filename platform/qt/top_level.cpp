@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/peers.h"
 #include "platform/qt/user_window.h"
 #include "platform/qt/windows1252.h"
@@ -15,13 +16,15 @@ namespace {
 constexpr int LongestWaitForScreen = 2000; // ms
 
 // A window manager reparents a new window into its frame before the window is exposed,
-// so once exposed the frame is known. Without one the window is exposed at once.
+// but may report the frame's size only after that: once both came the frame is known.
+// Without a window manager the window is exposed at once.
 void WaitUntilOnScreen(QWidget* window)
 {
     QTimer limit; // its timeout ends the last wait
     limit.setSingleShot(true);
     limit.start(LongestWaitForScreen);
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && limit.isActive())
+    while (window->windowHandle() && (!window->windowHandle()->isExposed() || FrameReportPending(window)) &&
+           limit.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

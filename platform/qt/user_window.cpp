@@ -59,6 +59,12 @@ private:
     HWND window_;
 };
 
+// The widget's size for an outer size, with the frame that the window has now.
+QSize InnerSizeFor(const QWidget* window, QSize outer)
+{
+    return (outer - (window->frameGeometry().size() - window->size())).expandedTo(QSize(0, 0));
+}
+
 class TopLevelWidget : public QMainWindow {
 public:
     TopLevelWidget(HWND window, QSize outerSize) : window_(window), outerSize_(outerSize) { resize(outerSize); }
@@ -72,14 +78,24 @@ protected:
 
 public:
     // A window's size includes its frame, which a window manager reports only once it has
-    // put the window on screen: until then the asked size waits.
+    // put the window on screen: until then the asked size waits. A manager that gave the
+    // window a size of its own (a tiling one) keeps it: it would refuse another, and Qt
+    // would take the refused size for the window's.
     void TakeOuterSize()
     {
         if (!outerSize_.isValid())
             return;
-        resize((outerSize_ - (frameGeometry().size() - size())).expandedTo(QSize(0, 0)));
+        if (size() == outerSize_)
+            resize(InnerSizeFor(this, outerSize_));
         outerSize_ = QSize();
         layout()->activate(); // the client area takes its size now, not at the next event
+    }
+
+    void ResizeOuter(QSize size)
+    {
+        if (outerSize_.isValid())
+            outerSize_ = size;
+        resize(outerSize_.isValid() ? size : InnerSizeFor(this, size));
     }
 
 private:
@@ -93,6 +109,14 @@ void TakeOuterSize(QWidget* window)
 {
     if (auto* top = dynamic_cast<TopLevelWidget*>(window))
         top->TakeOuterSize();
+}
+
+void ResizeOuter(QWidget* window, QSize size)
+{
+    if (auto* top = dynamic_cast<TopLevelWidget*>(window))
+        top->ResizeOuter(size);
+    else
+        window->resize(InnerSizeFor(window, size));
 }
 
 QWidget* CreateTopLevelWidget(HWND window, const WNDCLASS* windowClass, const CREATESTRUCT* create)

@@ -174,6 +174,37 @@ TEST_P(SettingsFont, IsMadeFromTheWholeFaceNameItsSizeAndItsStyle)
 
 INSTANTIATE_TEST_SUITE_P(Start, SettingsFont, testing::ValuesIn(kFontCases), NamedByDescription<FontCase>());
 
+struct ProportionalCase {
+    const char* description;
+    const char* keys;
+};
+
+const ProportionalCase kProportionalCases[] = {
+    {"a sans face", "FontFace=DejaVu Sans\nFontSize=-15\n"},
+    {"a serif face bold italic", "FontFace=DejaVu Serif\nFontSize=-13\nFontStyle=3\n"},
+};
+
+class ProportionalSettingsFont : public Desktop, public testing::WithParamInterface<ProportionalCase> {};
+
+// The panes put a caret under its column by counting characters: a saved font whose
+// characters differ in width is not taken, and the exit save writes the stock font.
+TEST_P(ProportionalSettingsFont, IsNotTakenAndTheExitSaveWritesTheStockFont)
+{
+    WriteSettings(std::string("[Config]\n") + GetParam().keys);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CurrentFont, GetStockObject(SYSTEM_FIXED_FONT));
+    LOGFONT stock{};
+    GetObject(GetStockObject(SYSTEM_FIXED_FONT), sizeof stock, &stock);
+    CloseAndRunLoop();
+    std::string settings = ReadSettings();
+    for (const std::string& key : {"FontFace=" + std::string(stock.lfFaceName), "FontSize=" + std::to_string(stock.lfHeight),
+                                   std::string("FontStyle=0")})
+        EXPECT_NE(settings.find("\n" + key + "\n"), std::string::npos) << settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, ProportionalSettingsFont, testing::ValuesIn(kProportionalCases),
+                         NamedByDescription<ProportionalCase>());
+
 // Keys typed without running the queue: the program's own loop takes them.
 void TypeLine(const char* line)
 {

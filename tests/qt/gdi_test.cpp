@@ -306,6 +306,21 @@ TEST_F(GdiWindow, TextMetricsFollowTheSelectedFont)
     DeleteObject(fonts[2]);
 }
 
+TEST_F(GdiWindow, TextMetricsTellAFontWhoseCharactersDifferInWidth)
+{
+    struct {
+        const char* face;
+        BYTE pitch;
+    } const cases[] = {{"DejaVu Sans Mono", 0}, {"DejaVu Sans", TMPF_FIXED_PITCH}, {"DejaVu Serif", TMPF_FIXED_PITCH}};
+    for (const auto& c : cases) {
+        LOGFONT log = MakeLogFont(c.face, -14, 400, 0);
+        HFONT font = CreateFontIndirect(&log);
+        EXPECT_EQ(MetricsWith(window, font).tmPitchAndFamily & TMPF_FIXED_PITCH, c.pitch) << c.face;
+        DeleteObject(font);
+    }
+    EXPECT_EQ(MetricsWith(window, StockFixedFont()).tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+}
+
 TEST_F(GdiWindow, PaintStructCoversTheWholeWidget)
 {
     PAINTSTRUCT seen{};

@@ -1,8 +1,10 @@
 // The desktop program under a window manager, driven by real X input (xdotool): the frame
 // keeps its saved outer place and size start after start, in this process and as the
-// program itself started ten times; a click on a pane's title bar hands the focus to the
-// pane's choice; menus opened and closed leave the focus; Copy and Cut by menu.
-#include "tests/desktop/desktop_fixture.h"
+// program itself started ten times under each window manager; saved places that do not
+// fit come up reachable; the default font stays fixed-pitch under a theme that names a
+// proportional one; a click on a pane's title bar hands the focus to the pane's choice;
+// menus opened and closed leave the focus; Copy and Cut by menu.
+#include "tests/desktop/reachable_frame.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -10,17 +12,29 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QDir>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fstream>
+#include <functional>
 #include <map>
-#include <sstream>
+#include <optional>
+
+#include "tests/wm/wm_display.h"
 
 namespace {
 
 // Runs xdotool while the program's events go on, then lets what it made arrive; its output.
-QString Xdotool(const QStringList& arguments)
+// On this process's display unless another is named.
+QString Xdotool(const QStringList& arguments, const std::string& display = {})
 {
     QProcess tool;
+    if (!display.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(display));
+        tool.setProcessEnvironment(environment);
+    }
     tool.start("xdotool", arguments);
     EXPECT_TRUE(tool.waitForStarted()) << "xdotool cannot start (is the xdotool package installed?)";
     QDeadlineTimer deadline(10000);
@@ -71,16 +85,8 @@ QRect OuterRect(HWND window)
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
-// The "Window" section's keys of a settings text.
-std::map<std::string, std::string> WindowKeys(const std::string& text)
-{
-    std::map<std::string, std::string> keys;
-    std::istringstream lines(text.substr(std::min(text.find("[Window]"), text.size())));
-    for (std::string line; std::getline(lines, line);)
-        if (size_t equals = line.find('='); equals != std::string::npos)
-            keys[line.substr(0, equals)] = line.substr(equals + 1);
-    return keys;
-}
+using reachable::Pair;
+using reachable::WindowKeys;
 
 struct RestartCase {
     const char* description;
@@ -123,53 +129,182 @@ TEST_P(Restarts, KeepTheFramesOuterPlaceAndSizeAndThePanesInsideTheClient)
 
 INSTANTIATE_TEST_SUITE_P(Frame, Restarts, testing::ValuesIn(kRestartCases), NamedByDescription<RestartCase>());
 
-// The program itself, started from a folder of its own and closed through the window
-// manager, as a user starts and closes it.
-TEST(Program, TenStartsAndExitsLeavePosAndSizeAsTheFirstExitSavedThem)
+// Saved places against the display's one screen (1280x1024, openbox): a frame that fits
+// comes back as saved, any other reachable by its whole title bar and usable, and the exit
+// save writes what openbox showed.
+struct SavedFrameCase {
+    const char* description;
+    const char* window;
+    std::optional<QRect> shown; // exactly there, when the saved place fits
+};
+
+const SavedFrameCase kSavedFrameCases[] = {
+    {"fits", "Pos=100 80\nSize=700 560\n", QRect(100, 80, 700, 560)},
+    {"its foot below the screen", "Pos=300 900\nSize=700 560\n", QRect(300, 900, 700, 560)},
+    {"one pixel", "Pos=200 200\nSize=1 1\n", {}},
+    {"a negative size", "Pos=200 200\nSize=-5 -5\n", {}},
+    {"larger than the screen", "Pos=0 0\nSize=99999 99999\n", QRect(0, 0, 1280, 1024)},
+    {"far to the top left", "Pos=-30000 -30000\nSize=700 560\n", QRect(0, 0, 700, 560)},
+    {"far to the bottom right", "Pos=30000 30000\nSize=700 560\n", {}},
+    {"a place without a size, far right", "Pos=30000 100\n", {}},
+};
+
+class SavedFrame : public Desktop, public testing::WithParamInterface<SavedFrameCase> {};
+
+TEST_P(SavedFrame, ComesUpReachableAndUsableAndIsSavedAsShown)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QString program = folder.filePath("orlimo");
-    ASSERT_TRUE(QFile::copy(ORLIMO_PROGRAM, program));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", folder.path());
-    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
-    environment.insert("XDG_STATE_HOME", folder.filePath("state"));
-    environment.insert("XDG_RUNTIME_DIR", folder.path());
-    environment.remove("QT_QPA_PLATFORM");
-    std::map<std::string, std::string> first;
-    for (int start = 1; start <= 10; ++start) {
+    WriteSettings(std::string("[Window]\n") + GetParam().window);
+    ASSERT_TRUE(Start());
+    QRect shown = reachable::FrameRect();
+    reachable::ExpectFrameReachable(QGuiApplication::primaryScreen()->availableGeometry());
+    reachable::ExpectFrameUsable();
+    if (GetParam().shown) {
+        EXPECT_EQ(shown, *GetParam().shown);
+    }
+    Exit();
+    std::map<std::string, std::string> saved = WindowKeys(ReadSettings());
+    EXPECT_EQ(saved["Size"], Pair(shown.width(), shown.height()));
+    EXPECT_EQ(saved["Pos"], Pair(shown.x(), shown.y()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, SavedFrame, testing::ValuesIn(kSavedFrameCases), NamedByDescription<SavedFrameCase>());
+
+// The program itself, copied into a folder of its own (its settings file beside it, its
+// home and folders there), started on a display and closed through the window manager
+// (Alt+F4) as a user starts and closes it.
+class ProgramRun {
+public:
+    ProgramRun(const std::string& display) : display_(display)
+    {
+        EXPECT_TRUE(folder_.isValid());
+        EXPECT_TRUE(QFile::copy(ORLIMO_PROGRAM, Program()));
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("DISPLAY", QString::fromStdString(display));
+        environment_.insert("HOME", folder_.path());
+        environment_.insert("XDG_CONFIG_HOME", folder_.filePath("config"));
+        environment_.insert("XDG_STATE_HOME", folder_.filePath("state"));
+        environment_.insert("XDG_RUNTIME_DIR", folder_.path());
+        environment_.remove("QT_QPA_PLATFORM");
+    }
+
+    QString Path(const char* name) const { return folder_.filePath(name); }
+    void Set(const char* name, const QString& value) { environment_.insert(name, value); }
+
+    // Starts the program, lets the test look at its frame (the window's id), closes it and
+    // waits for its end; the settings file's text, or a failure.
+    std::string StartLookAndClose(const std::function<void(const QString&)>& look)
+    {
         QProcess orlimo;
-        orlimo.setProcessEnvironment(environment);
-        orlimo.start(program);
-        ASSERT_TRUE(orlimo.waitForStarted());
+        orlimo.setProcessEnvironment(environment_);
+        orlimo.start(Program());
+        EXPECT_TRUE(orlimo.waitForStarted());
         QString frame = Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(orlimo.processId()),
-                                 "--name", "^Orlimo$"}).split('\n').first();
-        Xdotool({"windowactivate", "--sync", frame});
-        Xdotool({"key", "alt+F4"});
+                                 "--name", "^Orlimo$"},
+                                display_)
+                            .split('\n')
+                            .first();
+        look(frame);
+        Xdotool({"windowactivate", "--sync", frame}, display_);
+        Xdotool({"key", "alt+F4"}, display_);
         if (orlimo.state() != QProcess::NotRunning && !orlimo.waitForFinished(10000)) {
             orlimo.kill();
             orlimo.waitForFinished();
-            FAIL() << "start " << start << " did not end: " << orlimo.readAllStandardError().toStdString();
+            ADD_FAILURE() << "the program did not end: " << orlimo.readAllStandardError().toStdString();
+            return {};
         }
-        EXPECT_EQ(orlimo.exitStatus(), QProcess::NormalExit) << "start " << start;
-        EXPECT_EQ(orlimo.exitCode(), 0) << "start " << start << ": " << orlimo.readAllStandardError().toStdString();
-        QString settings;
-        for (const QString& name : {folder.filePath("orlimo.ini"), folder.filePath("config/orlimo/orlimo.ini"),
-                                    folder.filePath("config/orlimo.ini")})
-            if (QFile::exists(name))
-                settings = name;
-        ASSERT_FALSE(settings.isEmpty()) << "no settings file after start " << start;
-        std::map<std::string, std::string> saved = WindowKeys(ReadFile(settings.toStdString()));
+        EXPECT_EQ(orlimo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(orlimo.exitCode(), 0) << orlimo.readAllStandardError().toStdString();
+        return ReadFile(Path("orlimo.ini").toStdString());
+    }
+
+private:
+    QString Program() const { return folder_.filePath("orlimo"); }
+
+    std::string display_;
+    QTemporaryDir folder_;
+    QProcessEnvironment environment_;
+};
+
+struct ManagerCase {
+    const char* description;
+    const char* manager;
+    bool tiling; // gives a new window a size of its own
+};
+
+const ManagerCase kManagerCases[] = {
+    {"openbox", "openbox", false},
+    {"fluxbox", "fluxbox", false},
+    {"icewm", "icewm", false},
+    {"i3", "i3", true},
+};
+
+class UnderEachWindowManager : public testing::TestWithParam<ManagerCase> {};
+
+// Each exit saves the frame's outer size as the window system showed it, decorations and
+// all, and the next start shows it so again: the layout stays as the first exit saved it.
+TEST_P(UnderEachWindowManager, TenStartsAndExitsSaveTheFrameAsShownAndKeepIt)
+{
+    WindowManagerDisplay display;
+    std::string reason;
+    ASSERT_TRUE(StartWindowManagerDisplay(&display, GetParam().manager, &reason)) << reason;
+    ProgramRun run(display.name);
+    std::map<std::string, std::string> first;
+    for (int start = 1; start <= 10 && !HasFailure(); ++start) {
+        SeenRect seen;
+        std::string settings = run.StartLookAndClose([&](const QString& frame) {
+            EXPECT_TRUE(SeenFrameOf(display.name, frame.toULong(), &seen)) << "no frame " << frame.toStdString();
+        });
+        std::map<std::string, std::string> saved = WindowKeys(settings);
         if (start == 1)
             first = saved;
-        EXPECT_EQ(saved["Pos"], first["Pos"]) << "start " << start;
-        EXPECT_EQ(saved["Size"], first["Size"]) << "start " << start;
+        EXPECT_EQ(saved["Size"], Pair(seen.width, seen.height)) << "start " << start;
         EXPECT_EQ(saved, first) << "start " << start;
     }
-    QSize threeQuarters = QGuiApplication::primaryScreen()->availableSize() * 3 / 4;
-    EXPECT_EQ(first["Size"], std::to_string(threeQuarters.width()) + " " + std::to_string(threeQuarters.height()));
+    // The system's size for a new frame: three quarters of the work area, the rounding Qt's.
+    SeenRect work;
+    if (!GetParam().tiling && WorkAreaOf(display.name, &work)) {
+        QSize threeQuarters = QSize(work.width, work.height) * 3 / 4;
+        EXPECT_EQ(first["Size"], Pair(threeQuarters.width(), threeQuarters.height()));
+    }
+    StopWindowManagerDisplay(&display);
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, UnderEachWindowManager, testing::ValuesIn(kManagerCases),
+                         NamedByDescription<ManagerCase>());
+
+struct ThemeCase {
+    const char* description;
+    const char* fixedFont; // the theme's, as its settings give it
+    const char* face;      // the panes' font that the exit save writes
+    int height;
+};
+
+// A KDE desktop's fixed font comes from its settings file; without a font of its own, a
+// theme of that kind gives its general font as the fixed one.
+const ThemeCase kThemeCases[] = {
+    {"a proportional font as the fixed one", "DejaVu Sans,12,-1,5,50,0,0,0,0,0", "DejaVu Sans Mono", -12},
+    {"a fixed-pitch font", "DejaVu Sans Mono,14,-1,5,50,0,0,0,0,0", "DejaVu Sans Mono", -19},
+};
+
+class DesktopTheme : public testing::TestWithParam<ThemeCase> {};
+
+TEST_P(DesktopTheme, LeavesThePanesDefaultFontFixedPitch)
+{
+    ProgramRun run(std::getenv("DISPLAY"));
+    ASSERT_TRUE(QDir().mkpath(run.Path("config")));
+    std::ofstream(run.Path("config/kdeglobals").toStdString())
+        << "[General]\nfont=DejaVu Sans,12,-1,5,50,0,0,0,0,0\nfixed=" << GetParam().fixedFont << "\n";
+    run.Set("XDG_CURRENT_DESKTOP", "KDE");
+    run.Set("KDE_SESSION_VERSION", "5");
+    std::string settings = run.StartLookAndClose([](const QString&) {});
+    EXPECT_NE(settings.find(std::string("FontFace=") + GetParam().face + "\nFontSize=" +
+                            std::to_string(GetParam().height) + "\n"),
+              std::string::npos)
+        << settings;
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(GetParam().face));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, DesktopTheme, testing::ValuesIn(kThemeCases), NamedByDescription<ThemeCase>());
 
 struct TitleClickCase {
     const char* description;

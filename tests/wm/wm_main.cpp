@@ -16,11 +16,12 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     WindowManagerDisplay display;
     std::string reason;
-    if (!StartWindowManagerDisplay(&display, &reason)) {
+    if (!StartWindowManagerDisplay(&display, "openbox", &reason)) {
         std::fprintf(stderr, "cannot start a display with a window manager: %s\n", reason.c_str());
         StopWindowManagerDisplay(&display);
         return 1;
     }
+    setenv("DISPLAY", display.name.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 1;
     if (InitPresentation(argc, argv)) {
