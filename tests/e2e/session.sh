@@ -52,7 +52,10 @@ shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
 wait_for_title() {
     local window
     for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        # The whole answer, then its first line: a reader that stops early would end
+        # xdotool with SIGPIPE.
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+        window=${window%%$'\n'*}
         [[ -n "$window" ]] && { echo "$window"; return; }
         sleep 0.1
     done
@@ -89,5 +92,5 @@ wait_for_exit() {
 expect_bytes() {
     local file=$1 expected=$2
     [[ -f "$file" ]] || fail "$file was not written"
-    cmp -s "$file" <(printf '%b' "$expected") || fail "$file holds $(od -c "$file" | head -n 20)"
+    cmp -s "$file" <(printf '%b' "$expected") || fail "$file holds $(head -c 320 "$file" | od -c)"
 }
