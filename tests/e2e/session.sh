@@ -62,6 +62,19 @@ wait_for_title() {
     fail "no window titled \"$1\""
 }
 
+# wait_for_menu open|closed: a menu of the program's is shown beside its frame, or none is
+# (a menu is a window of its own). A key that X sends while a menu holds the keyboard goes
+# to that menu, even when the menu has closed by the time the program reads the key.
+wait_for_menu() {
+    local windows
+    for _ in $(seq 300); do
+        windows=$(xdotool search --onlyvisible --pid "$orlimo" 2>/dev/null | wc -l || true)
+        [[ $1 == open && $windows -gt 1 || $1 == closed && $windows -eq 1 ]] && return
+        sleep 0.1
+    done
+    fail "the menu is not $1"
+}
+
 # start_program [WORKSHEET]: runs orlimo from the start folder.
 start_program() {
     (cd "$work/start" && exec "$work/bin/orlimo" "$@") >>"$work/orlimo.log" 2>&1 &
