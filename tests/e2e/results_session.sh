@@ -62,6 +62,7 @@ tail -c "$(printf "$typed" | wc -c)" "$lines" | cmp -s - <(printf "$typed") ||
 xdotool key alt+f
 wait_for_menu open
 xdotool key n
+wait_for_menu closed
 wait_for_title Orlimo >/dev/null
 xdotool key alt+f
 wait_for_menu open
