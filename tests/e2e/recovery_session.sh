@@ -87,7 +87,7 @@ shot restored
 [[ ! -e "$left" ]] || fail "the restored session's file is still there"
 wait_for_recovery "n = 1024" >/dev/null
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 xdotool key s
 dialog=$(wait_for_title "Save As")
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
@@ -127,7 +127,7 @@ click_frame "$(wait_for_title Orlimo)"
 type_line "d = 4"
 wait_for_recovery "d = 4" >/dev/null
 xdotool key alt+h
-sleep 1
+wait_for_menu open
 xdotool key a
 wait_for_title "About Orlimo" >/dev/null
 kill -TERM "$orlimo"

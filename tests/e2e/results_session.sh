@@ -24,10 +24,10 @@ type_line "x = 3*y"
 xdotool key Tab
 sleep 0.5
 xdotool key Up Menu
-sleep 1
+wait_for_menu open
 shot log-menu
 xdotool key v
-sleep 0.5
+wait_for_menu closed
 
 # Back to the input line, the last row of the frame's client area; a right click there,
 # Paste. (xwininfo tells where the client area is; xdotool's geometry counts the title bar.)
@@ -37,15 +37,15 @@ height=$(xwininfo -id "$frame" | awk '/Height:/ { print $NF }')
 xdotool mousemove $((left + 200)) $((top + height - 14)) click 1
 sleep 0.3
 xdotool click 3
-sleep 1
+wait_for_menu open
 shot input-menu
 xdotool key p
-sleep 0.3
+wait_for_menu closed
 xdotool key Return
 
 # File, Save Lines As, through the dialog.
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 xdotool key l
 dialog=$(wait_for_title "Save Lines As")
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
@@ -60,17 +60,18 @@ tail -c "$(printf "$typed" | wc -c)" "$lines" | cmp -s - <(printf "$typed") ||
 
 # New, then the lines file from the recent list (Alt+F, 1): every variable computed again.
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 xdotool key n
+wait_for_menu closed
 wait_for_title Orlimo >/dev/null
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 shot recent-list
 xdotool key 1
 wait_for_title "Orlimo - formulas\.olm" >/dev/null
 shot reopened
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 xdotool key a
 dialog=$(wait_for_title "Save As")
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true

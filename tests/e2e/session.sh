@@ -52,11 +52,27 @@ shot() { [[ -z "$shots" ]] || import -window root "$shots/$1.png"; }
 wait_for_title() {
     local window
     for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        # The whole answer, then its first line: a reader that stops early would end
+        # xdotool with SIGPIPE.
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+        window=${window%%$'\n'*}
         [[ -n "$window" ]] && { echo "$window"; return; }
         sleep 0.1
     done
     fail "no window titled \"$1\""
+}
+
+# wait_for_menu open|closed: a menu of the program's is shown beside its frame, or none is
+# (a menu is a window of its own). A key that X sends while a menu holds the keyboard goes
+# to that menu, even when the menu has closed by the time the program reads the key.
+wait_for_menu() {
+    local windows
+    for _ in $(seq 300); do
+        windows=$(xdotool search --onlyvisible --pid "$orlimo" 2>/dev/null | wc -l || true)
+        [[ $1 == open && $windows -gt 1 || $1 == closed && $windows -eq 1 ]] && return
+        sleep 0.1
+    done
+    fail "the menu is not $1"
 }
 
 # start_program [WORKSHEET]: runs orlimo from the start folder.
@@ -89,5 +105,5 @@ wait_for_exit() {
 expect_bytes() {
     local file=$1 expected=$2
     [[ -f "$file" ]] || fail "$file was not written"
-    cmp -s "$file" <(printf '%b' "$expected") || fail "$file holds $(od -c "$file" | head -n 20)"
+    cmp -s "$file" <(printf '%b' "$expected") || fail "$file holds $(head -c 320 "$file" | od -c)"
 }

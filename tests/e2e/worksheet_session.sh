@@ -20,7 +20,7 @@ click_frame "$frame"
 type_line "rate = 1/3"
 type_line "n = 2^10"
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 xdotool key a
 dialog=$(wait_for_title "Save As")
 shot save-as-dialog
@@ -42,7 +42,7 @@ click_frame "$frame"
 shot reopened
 type_line "n = n + 1"
 xdotool key alt+f
-sleep 1
+wait_for_menu open
 xdotool key s
 second=${first/n = 1024/n = 1025}
 for _ in $(seq 300); do cmp -s "$work/sheets/work.olm" <(printf '%b' "$second") && break; sleep 0.1; done

@@ -25,8 +25,9 @@
 
 namespace {
 
-// Runs xdotool while the program's events go on, then lets what it made arrive; its output.
-// On this process's display unless another is named.
+// Runs xdotool while the program's events go on; its output. What it made may arrive later:
+// the checks wait for the state they expect. On this process's display unless another is
+// named.
 QString Xdotool(const QStringList& arguments, const std::string& display = {})
 {
     QProcess tool;
@@ -43,10 +44,6 @@ QString Xdotool(const QStringList& arguments, const std::string& display = {})
         tool.waitForFinished(10);
     }
     EXPECT_EQ(tool.exitCode(), 0) << arguments.join(" ").toStdString() << ": " << tool.readAllStandardError().toStdString();
-    for (int round = 0; round < 10; ++round) {
-        QThread::msleep(10);
-        Desktop::Pump();
-    }
     return QString::fromLocal8Bit(tool.readAllStandardOutput());
 }
 
@@ -60,16 +57,33 @@ void Keys(const QStringList& keys) { Xdotool(QStringList{"key", "--delay", "30"}
 
 void TypeText(const char* text) { Xdotool({"type", "--delay", "30", text}); }
 
-// The focus that the program settles on: a loaded machine may take a while to dispatch
-// what X delivered, so wait up to two seconds for the expected window before reading it.
-HWND SettledFocus(HWND expected)
+// Runs the program's events until the state holds, for up to ten seconds: a loaded machine
+// may take a while to deliver what X was sent, and the window manager may hold a click back
+// while keys sent after it arrive. Whether it holds.
+bool Eventually(const std::function<bool()>& holds)
 {
-    QDeadlineTimer deadline(2000);
-    while (GetFocus() != expected && !deadline.hasExpired()) {
+    QDeadlineTimer deadline(10000);
+    while (!holds() && !deadline.hasExpired()) {
         QThread::msleep(10);
         Desktop::Pump();
     }
+    return holds();
+}
+
+// The focus that the program settles on, once it is the expected window or the wait ends.
+HWND SettledFocus(HWND expected)
+{
+    Eventually([expected] { return GetFocus() == expected; });
     return GetFocus();
+}
+
+bool MenuIsOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
+
+// The Command log's text once it holds the expected line, or as it stands when the wait ends.
+std::string SettledLog(const std::string& expected)
+{
+    Eventually([&expected] { return Desktop::TextOf(Desktop::CommandLog()).find(expected) != std::string::npos; });
+    return Desktop::TextOf(Desktop::CommandLog());
 }
 
 QMdiSubWindow* SubWindowOf(HWND pane)
@@ -332,7 +346,8 @@ TEST_P(TitleBarClick, GivesTheFocusToWhatThePaneChooses)
     if (c.focus() == Input()) {
         TypeText("6*7");
         Keys({"Return"});
-        EXPECT_NE(TextOf(CommandLog()).find("ans = 42"), std::string::npos) << TextOf(CommandLog());
+        std::string log = SettledLog("ans = 42");
+        EXPECT_NE(log.find("ans = 42"), std::string::npos) << log;
     }
 }
 
@@ -344,22 +359,33 @@ void ClickMenu(int position)
     ClickAt(MenuBar(), MenuBar()->actionGeometry(MenuBar()->actions().at(position)).center());
 }
 
+bool MenuBarHasTheKeyboard()
+{
+    return !QApplication::activePopupWidget() && qobject_cast<QMenuBar*>(QApplication::focusWidget());
+}
+
+// Esc, then Esc again once the menu has gone and left the menu bar to the keyboard, as a
+// person does who sees it go. An Esc that X sends while the menu still holds the keyboard
+// goes to the menu, even when the menu has closed by the time it arrives.
+void EscTwice()
+{
+    Keys({"Escape"});
+    EXPECT_TRUE(Eventually(MenuBarHasTheKeyboard)) << "the first Esc did not leave the menu bar to the keyboard";
+    Keys({"Escape"});
+}
+
+// Each case waits for the menu to be open before it closes it.
 struct MenuCase {
     const char* description;
-    void (*openAndClose)();
+    void (*open)();
+    void (*close)();
 };
 
 const MenuCase kMenuCases[] = {
-    {"Alt F then Esc twice", [] { Keys({"alt+f", "Escape", "Escape"}); }},
-    {"Alt W then Esc twice", [] { Keys({"alt+w", "Escape", "Escape"}); }},
-    {"a click on Edit then Esc twice", [] {
-         ClickMenu(1);
-         Keys({"Escape", "Escape"});
-     }},
-    {"a click on Help then a click on it again", [] {
-         ClickMenu(4);
-         ClickMenu(4);
-     }},
+    {"Alt F then Esc twice", [] { Keys({"alt+f"}); }, EscTwice},
+    {"Alt W then Esc twice", [] { Keys({"alt+w"}); }, EscTwice},
+    {"a click on Edit then Esc twice", [] { ClickMenu(1); }, EscTwice},
+    {"a click on Help then a click on it again", [] { ClickMenu(4); }, [] { ClickMenu(4); }},
 };
 
 class MenuOpenedAndClosed : public Desktop, public testing::WithParamInterface<MenuCase> {};
@@ -369,14 +395,17 @@ TEST_P(MenuOpenedAndClosed, LeavesTheFocusForTyping)
     ASSERT_TRUE(Start());
     for (HWND field : {CommandLog(), Input()}) {
         SetFocus(field);
-        Pump();
-        GetParam().openAndClose();
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(NameOf(SettledFocus(field)), NameOf(field)) << "before the menu";
+        GetParam().open();
+        ASSERT_TRUE(Eventually(MenuIsOpen)) << "the menu did not open";
+        GetParam().close();
+        EXPECT_TRUE(Eventually([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
         EXPECT_EQ(NameOf(SettledFocus(field)), NameOf(field));
     }
     TypeText("6*7");
     Keys({"Return"});
-    EXPECT_NE(TextOf(CommandLog()).find("ans = 42"), std::string::npos) << TextOf(CommandLog());
+    std::string log = SettledLog("ans = 42");
+    EXPECT_NE(log.find("ans = 42"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuOpenedAndClosed, testing::ValuesIn(kMenuCases), NamedByDescription<MenuCase>());
@@ -385,8 +414,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuOpenedAndClosed, testing::ValuesIn(kMenuCase
 void ChooseEditItem(UINT command)
 {
     ClickMenu(1);
+    ASSERT_TRUE(Eventually(MenuIsOpen)) << "the Edit menu did not open";
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(popup, nullptr) << "the Edit menu did not open";
     for (QAction* action : popup->actions())
         if (!action->isSeparator() && action->data().toUInt() == command)
             ClickAt(popup, popup->actionGeometry(action).center());
@@ -413,8 +442,10 @@ TEST_P(EditMenuInTheInputLine, PutsTheSelectionOnTheClipboard)
     TypeText("12+34");
     Keys({"Home", "shift+Right", "shift+Right"});
     GetParam().choose();
+    std::string left = GetParam().left;
+    Eventually([&left] { return QGuiApplication::clipboard()->text() == "12" && TextOf(Input()) == left; });
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "12");
-    EXPECT_EQ(TextOf(Input()), GetParam().left);
+    EXPECT_EQ(TextOf(Input()), left);
     EXPECT_EQ(NameOf(SettledFocus(Input())), NameOf(Input()));
 }
 
