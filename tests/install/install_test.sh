@@ -103,7 +103,7 @@ SoftwareCentre)
     # Its verdict is the remarks, one of them allowed: AppStream before 1.0 does not know
     # the <developer> tag that 1.0 asks for.
     report=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1 || true)
-    grep -q 'org.example.orlimo.metainfo.xml' <<<"$report" || fail "appstreamcli did not read the metadata: $report"
+    grep -q 'Validation was successful' <<<"$report" || fail "appstreamcli rejects the metadata: $report"
     remarks=$(grep -E '^ *[EWIP]: ' <<<"$report" | grep -Ev ': unknown-tag developer$' || true)
     [[ -z $remarks ]] || fail "appstreamcli has remarks on the metadata: $report"
     metainfo=$prefix/share/metainfo/org.example.orlimo.metainfo.xml

@@ -25,10 +25,10 @@
 
 namespace {
 
-// Runs xdotool while the program's events go on; its output. What it made may arrive later:
-// the checks wait for the state they expect. On this process's display unless another is
-// named.
-QString Xdotool(const QStringList& arguments, const std::string& display = {})
+// Runs an X tool (xdotool, xprop) while the program's events go on; its output. What it
+// made may arrive later: the checks wait for the state they expect. On this process's
+// display unless another is named.
+QString RunTool(const QString& program, const QStringList& arguments, const std::string& display = {})
 {
     QProcess tool;
     if (!display.empty()) {
@@ -36,8 +36,8 @@ QString Xdotool(const QStringList& arguments, const std::string& display = {})
         environment.insert("DISPLAY", QString::fromStdString(display));
         tool.setProcessEnvironment(environment);
     }
-    tool.start("xdotool", arguments);
-    EXPECT_TRUE(tool.waitForStarted()) << "xdotool cannot start (is the xdotool package installed?)";
+    tool.start(program, arguments);
+    EXPECT_TRUE(tool.waitForStarted()) << program.toStdString() << " cannot start (is its package installed?)";
     QDeadlineTimer deadline(10000);
     while (tool.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         Desktop::Pump();
@@ -45,6 +45,19 @@ QString Xdotool(const QStringList& arguments, const std::string& display = {})
     }
     EXPECT_EQ(tool.exitCode(), 0) << arguments.join(" ").toStdString() << ": " << tool.readAllStandardError().toStdString();
     return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+QString Xdotool(const QStringList& arguments, const std::string& display = {})
+{
+    return RunTool("xdotool", arguments, display);
+}
+
+// Whether the window manager shows the window maximized, as a tiling one may say of a
+// window it tiles (the i3 of Debian 13 does, that of Debian 12 not).
+bool ShownMaximized(const std::string& display, const QString& window)
+{
+    QString state = RunTool("xprop", {"-id", window, "_NET_WM_STATE"}, display);
+    return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 void ClickAt(QWidget* widget, QPoint point)
@@ -265,13 +278,20 @@ TEST_P(UnderEachWindowManager, TenStartsAndExitsSaveTheFrameAsShownAndKeepIt)
     std::map<std::string, std::string> first;
     for (int start = 1; start <= 10 && !HasFailure(); ++start) {
         SeenRect seen;
+        bool maximized = false;
         std::string settings = run.StartLookAndClose([&](const QString& frame) {
             EXPECT_TRUE(SeenFrameOf(display.name, frame.toULong(), &seen)) << "no frame " << frame.toStdString();
+            maximized = ShownMaximized(display.name, frame);
         });
         std::map<std::string, std::string> saved = WindowKeys(settings);
         if (start == 1)
             first = saved;
-        EXPECT_EQ(saved["Size"], Pair(seen.width, seen.height)) << "start " << start;
+        // A frame shown maximized keeps the size saved before it, none at the first start.
+        auto size = saved.find("Size");
+        if (maximized)
+            EXPECT_EQ(size, saved.end()) << "start " << start << ": a maximized frame saved its size";
+        else
+            EXPECT_EQ(size == saved.end() ? "" : size->second, Pair(seen.width, seen.height)) << "start " << start;
         EXPECT_EQ(saved, first) << "start " << start;
     }
     // The system's size for a new frame: three quarters of the work area, the rounding Qt's.
