@@ -72,9 +72,10 @@ home=$work/home
 runtime=$work/runtime
 mkdir -m 700 "$home" "$runtime"
 chown nobody:nogroup "$home" "$runtime"
+# From its home: the source may sit in a home that others cannot enter (Debian 13's are 0700).
 as_user() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin ${DISPLAY:+DISPLAY=$DISPLAY} "$@"
+    (cd "$home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin ${DISPLAY:+DISPLAY=$DISPLAY} "$@")
 }
 
 # Debian's package checker, every tag shown (pedantic and informational ones too), finds
