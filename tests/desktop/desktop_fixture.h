@@ -164,6 +164,18 @@ public:
         QTest::keyClick(QApplication::focusWidget(), key);
         Pump();
     }
+    static void TypeLine(const char* line)
+    {
+        Type(line);
+        Press(Qt::Key_Return);
+    }
+    // A menu command as the frame gets it, then let run.
+    static void Command(WPARAM command)
+    {
+        SendMessage(FrameWindow, WM_COMMAND, command, 0);
+        Pump();
+    }
+    static std::string Title() { return WidgetOf(FrameWindow)->windowTitle().toStdString(); }
 
     // The pointer onto a point of a widget through the window system, in steps as a hand
     // moves it, and a click there. A menu takes a click only once the pointer has moved

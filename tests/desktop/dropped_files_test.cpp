@@ -27,7 +27,6 @@ public:
         std::ofstream(path, std::ios::binary) << kSheet;
         return path;
     }
-    static std::string Title() { return WidgetOf(FrameWindow)->windowTitle().toStdString(); }
 
     TemporaryFolder temporary{"orlimo-drops"};
     const fs::path& folder = temporary.Path();

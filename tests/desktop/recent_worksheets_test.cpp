@@ -39,11 +39,6 @@ public:
                 variable += c;
         return variable + " = 1\r\n";
     }
-    static void Command(WPARAM command)
-    {
-        SendMessage(FrameWindow, WM_COMMAND, command, 0);
-        Pump();
-    }
     static void OpenThroughDialog(const std::string& path)
     {
         ModalDriver driver;

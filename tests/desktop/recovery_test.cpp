@@ -94,17 +94,6 @@ public:
         held.push_back(lock);
     }
 
-    static void Command(WPARAM command)
-    {
-        SendMessage(FrameWindow, WM_COMMAND, command, 0);
-        Pump();
-    }
-    static void TypeLine(const char* line)
-    {
-        Type(line);
-        Press(Qt::Key_Return);
-    }
-    static std::string Title() { return WidgetOf(FrameWindow)->windowTitle().toStdString(); }
     void OpenThroughDialog(const std::string& path) const
     {
         ModalDriver driver;

@@ -32,17 +32,6 @@ public:
     }
 
     std::string At(const std::string& name) const { return (folder / name).string(); }
-    static void Command(WPARAM command)
-    {
-        SendMessage(FrameWindow, WM_COMMAND, command, 0);
-        Pump();
-    }
-    static void TypeLine(const char* line)
-    {
-        Type(line);
-        Press(Qt::Key_Return);
-    }
-    static std::string Title() { return WidgetOf(FrameWindow)->windowTitle().toStdString(); }
     void SaveLinesThroughDialog(const std::string& path) const
     {
         ModalDriver driver;

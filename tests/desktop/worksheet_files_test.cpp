@@ -39,17 +39,6 @@ public:
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    static void Command(WPARAM command)
-    {
-        SendMessage(FrameWindow, WM_COMMAND, command, 0);
-        Pump();
-    }
-    static void TypeLine(const char* line)
-    {
-        Type(line);
-        Press(Qt::Key_Return);
-    }
-    static std::string Title() { return WidgetOf(FrameWindow)->windowTitle().toStdString(); }
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
