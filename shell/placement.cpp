@@ -80,6 +80,17 @@ bool WorkAreaFor(const Placement& frame, Extent smallest, RECT* area)
     return true;
 }
 
+// The saved place with the size the system gave the window.
+bool TakeMadeSize(HWND window, Placement* saved)
+{
+    RECT made;
+    if (!GetWindowRect(window, &made))
+        return false;
+    saved->cx = made.right - made.left;
+    saved->cy = made.bottom - made.top;
+    return true;
+}
+
 } // namespace
 
 void FitFramePlacement(Placement* frame, HFONT font)
@@ -102,22 +113,16 @@ void FitPanePlacement(Placement* pane, bool inputLine, HFONT font)
 
 void FitMadeFrame(HWND frame, Placement saved, HFONT font)
 {
-    RECT made;
-    if (!GetWindowRect(frame, &made))
+    if (!TakeMadeSize(frame, &saved))
         return;
-    saved.cx = made.right - made.left;
-    saved.cy = made.bottom - made.top;
     FitFramePlacement(&saved, font);
     MoveWindow(frame, saved.x, saved.y, saved.cx, saved.cy, TRUE);
 }
 
 void FitMadePane(HWND pane, Placement saved, bool inputLine, HFONT font)
 {
-    RECT made;
-    if (IsIconic(pane) || !GetWindowRect(pane, &made))
+    if (IsIconic(pane) || !TakeMadeSize(pane, &saved))
         return;
-    saved.cx = made.right - made.left;
-    saved.cy = made.bottom - made.top;
     FitPanePlacement(&saved, inputLine, font);
     MoveWindow(pane, saved.x, saved.y, saved.cx, saved.cy, TRUE);
 }

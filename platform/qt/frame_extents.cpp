@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -37,10 +38,7 @@ std::vector<uint32_t> Values(xcb_connection_t* connection, xcb_window_t window, 
 
 bool Lists(const std::vector<uint32_t>& atoms, xcb_atom_t atom)
 {
-    for (uint32_t listed : atoms)
-        if (listed == atom)
-            return true;
-    return false;
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
 } // namespace
